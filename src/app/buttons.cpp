@@ -1,0 +1,99 @@
+#include "app/buttons.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstring>
+
+#include "app/pause.h"
+
+button_mask held_buttons = 0;
+
+static ticks_hook_fn ticks_hook = nullptr;
+
+void set_ticks_hook(ticks_hook_fn hook) { ticks_hook = hook; }
+
+static constexpr uint32_t BUTTON_POLL_US = 100000;
+
+struct key_binding {
+    uint8_t scancode;
+    int keysym;
+    button_mask bit;
+};
+
+static constexpr std::array<key_binding, 12> KEY_TABLE = {{
+    {103, SDLK_UP, BUTTON_UP},
+    {106, SDLK_RIGHT, BUTTON_RIGHT},
+    {108, SDLK_DOWN, BUTTON_DOWN},
+    {105, SDLK_LEFT, BUTTON_LEFT},
+    {57, SDLK_SPACE, BUTTON_SPACE},
+    {29, SDLK_LCTRL, BUTTON_LCTRL},
+    {56, SDLK_LALT, BUTTON_LALT},
+    {42, SDLK_LSHIFT, BUTTON_LSHIFT},
+    {1, SDLK_ESCAPE, BUTTON_ESCAPE},
+    {28, SDLK_RETURN, BUTTON_RETURN},
+    {15, SDLK_TAB, BUTTON_TAB},
+    {14, SDLK_BACKSPACE, BUTTON_BACKSPACE},
+}};
+
+button_mask button_for_scancode(uint8_t scancode) {
+    for (const auto &key : KEY_TABLE)
+        if (key.scancode == scancode)
+            return key.bit;
+    return 0;
+}
+
+button_mask button_for_keysym(int keysym) {
+    for (const auto &key : KEY_TABLE)
+        if (key.keysym == keysym)
+            return key.bit;
+    return 0;
+}
+
+// The console and dummy back-ends hand over Linux key codes; the others their own numbers.
+static bool driver_uses_linux_scancodes() {
+    static int cached = -1;
+    if (cached < 0) {
+        char name[32];
+        if (!SDL_VideoDriverName(name, sizeof name))
+            return true;
+        cached = std::strcmp(name, "fbcon") == 0 || std::strcmp(name, "dummy") == 0;
+    }
+    return cached != 0;
+}
+
+static button_mask button_for_event(const SDL_KeyboardEvent &key) {
+    if (driver_uses_linux_scancodes())
+        return button_for_scancode(key.keysym.scancode);
+    return button_for_keysym(key.keysym.sym);
+}
+
+int read_buttons(button_sample *sample) {
+    const uint32_t ticks_ms = ticks_hook ? ticks_hook() : SDL_GetTicks();
+    const uint32_t time_us = ticks_ms * 1000u;
+
+    SDL_Event event;
+    if (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN)
+            held_buttons |= button_for_event(event.key);
+        else if (event.type == SDL_KEYUP)
+            held_buttons &= ~button_for_event(event.key);
+    }
+
+    sample->mask = held_buttons;
+    sample->time_us = time_us;
+    return sample->mask != 0;
+}
+
+int wait_buttons(button_sample *sample) {
+    while (!read_buttons(sample))
+        pause_us(BUTTON_POLL_US);
+    return 1;
+}
+
+void wait_release() {
+    button_sample sample;
+    do {
+        read_buttons(&sample);
+    } while (sample.mask != 0);
+}

@@ -1,0 +1,21 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main_loop.h"
+#include "device/cpu_clock.h"
+#include "gfx/screen.h"
+
+int main(int, char **) {
+    open_hardware();
+    std::atexit(exit_handler);
+    // Every later step draws on the screen, so there is no going on without one.
+    if (!start_video()) {
+        std::fprintf(stderr, "mancala: cannot open the display: %s\n", SDL_GetError());
+        SDL_Quit();
+        std::exit(1);
+    }
+    init_settings();
+    main_loop();
+}

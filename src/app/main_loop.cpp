@@ -1,0 +1,134 @@
+#include "app/main_loop.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ai/cpu_turn.h"
+#include "app/config_file.h"
+#include "device/cpu_clock.h"
+#include "game/availability.h"
+#include "game/game_end.h"
+#include "game/game_state.h"
+#include "gfx/board_view.h"
+#include "gfx/screen.h"
+#include "gfx/screenshot.h"
+#include "ui/settings_menu.h"
+
+// These act once per press; the other buttons repeat while held.
+static constexpr button_mask ONCE_PER_PRESS = BUTTON_SPACE | BUTTON_LCTRL | BUTTON_LALT | BUTTON_LSHIFT;
+
+void init_settings() {
+    game_state.cpu_clock = 200;
+    game_state.init_stones = 4;
+    game_state.level = 1;
+    game_state.board_color = 0;
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.game_rules = RULES_AWARI;
+    game_state.screenshot_requested = 0;
+    load_config();
+    new_game();
+    set_cpu_clock(game_state.cpu_clock);
+}
+
+static void draw_and_flip() {
+    draw_board();
+    draw_status();
+    flip_screen();
+}
+
+void redraw_burst() {
+    for (int i = 0; i < 10; ++i)
+        draw_and_flip();
+}
+
+void main_loop_start() {
+    settings_menu();
+    redraw_burst();
+}
+
+static void move_cursor(int step) {
+    int32_t &column = game_state.cursor[game_state.side_to_move];
+    column = (column + step + 6) % 6;
+    redraw_requested = 1;
+}
+
+void main_loop_pass(main_loop_state &state) {
+    if (game_state.screenshot_requested) {
+        game_state.screenshot_requested = 0;
+        draw_and_flip();
+        draw_and_flip();
+        take_screenshot();
+    }
+
+    if (redraw_requested) {
+        redraw_requested = 0;
+        draw_and_flip();
+    }
+
+    if (game_state.game_over == GAME_IN_PLAY &&
+        (game_state.game_mode == MODE_CPU_CPU ||
+         (game_state.game_mode == MODE_HUMAN_CPU &&
+          game_state.cpu_side == game_state.side_to_move))) {
+        if (cpu_turn()) {
+            draw_and_flip();
+            if (game_state.game_mode == MODE_CPU_CPU)
+                game_state.cpu_side = game_state.cpu_side == 0 ? 1 : 0;
+        }
+    }
+
+    if (no_move_available())
+        finish_game();
+
+    if (redraw_requested)
+        return;
+
+    if (state.previous_mask & ONCE_PER_PRESS)
+        wait_release();
+
+    button_sample sample;
+    read_buttons(&sample);
+    while (sample.mask == 0) {
+        if (game_state.game_mode == MODE_CPU_CPU) {
+            state.previous_mask = 0;
+            return;
+        }
+        read_buttons(&sample);
+    }
+
+    state.previous_mask = sample.mask;
+    if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, MAIN_REPEAT_US))
+        return;
+    state.accepted_mask = sample.mask;
+    state.accepted_time_us = sample.time_us;
+
+    if (sample.mask & BUTTON_ESCAPE) {
+        settings_menu();
+        redraw_burst();
+        redraw_requested = 1;
+    } else if (sample.mask & (BUTTON_LCTRL | BUTTON_LALT)) {
+        if (game_state.game_over == GAME_IN_PLAY) {
+            play_selected_pit();
+            redraw_requested = 1;
+        }
+    } else if (sample.mask == BUTTON_LEFT) {
+        move_cursor(-1);
+    } else if (sample.mask == BUTTON_RIGHT) {
+        move_cursor(+1);
+    }
+}
+
+void main_loop() {
+    main_loop_start();
+    main_loop_state state;
+    for (;;)
+        main_loop_pass(state);
+}
+
+void exit_handler() {
+    std::fclose(stdout);
+    std::fclose(stderr);
+    close_hardware();
+    fcloseall();
+    sync();
+}

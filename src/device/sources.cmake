@@ -1,0 +1,2 @@
+list(APPEND MANCALA_CORE_SOURCES
+  src/device/cpu_clock.cpp)

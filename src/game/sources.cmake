@@ -1,0 +1,5 @@
+list(APPEND MANCALA_CORE_SOURCES
+  src/game/availability.cpp
+  src/game/game_end.cpp
+  src/game/game_state.cpp
+  src/game/game_view.cpp)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct SDL_Surface;
+
+constexpr int FONT_GLYPH_BYTES = 256 * 10;
+
+extern const std::array<uint8_t, FONT_GLYPH_BYTES> font_6x10_glyphs;
+
+extern const uint8_t *font_glyphs;
+extern int font_width;
+extern int font_height;
+
+// The full-screen picture last shown behind menu or help text, or nullptr.
+extern SDL_Surface *text_backdrop;
+
+void select_font();
+void print_text(int x, int y, const char *text, uint32_t color);
+void print_text_on_backdrop(int x, int y, const char *text, uint32_t color);

@@ -1,0 +1,103 @@
+#include "gfx/pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/buttons.h"
+#include "app/pause.h"
+#include "gfx/font.h"
+#include "gfx/screen.h"
+
+std::array<SDL_Surface *, STONE_PICTURE_COUNT> stone_pictures{};
+std::array<SDL_Surface *, 2> arrow_pictures{};
+
+static picture_loader_fn picture_loader = nullptr;
+
+void set_picture_loader(picture_loader_fn loader) { picture_loader = loader; }
+
+static SDL_Surface *load_picture(const char *path) {
+    return picture_loader ? picture_loader(path) : IMG_Load(path);
+}
+
+// A file is opened at most once per run, whether or not it loaded.
+struct full_screen_picture {
+    const char *path;
+    SDL_Surface *surface;
+    bool load_pending;
+};
+
+static full_screen_picture splash_picture{"./splash.png", nullptr, true};
+static full_screen_picture board_picture{"./board.png", nullptr, true};
+static full_screen_picture help_picture{"./help.png", nullptr, true};
+static full_screen_picture background_picture{"./background.png", nullptr, true};
+static bool stones_load_pending = true;
+static bool arrows_load_pending = true;
+
+static SDL_Surface *show_full_screen(full_screen_picture &picture) {
+    if (picture.load_pending && !picture.surface) {
+        picture.surface = load_picture(picture.path);
+        picture.load_pending = false;
+    }
+    if (picture.surface)
+        SDL_BlitSurface(picture.surface, nullptr, screen, nullptr);
+    else
+        fill_screen(map_color(0, 0, 0));
+    return picture.surface;
+}
+
+void show_board_picture() { show_full_screen(board_picture); }
+
+void show_help_picture() { text_backdrop = show_full_screen(help_picture); }
+
+void show_background_picture() { text_backdrop = show_full_screen(background_picture); }
+
+static constexpr int SPLASH_POLLS = 50;
+static constexpr uint32_t SPLASH_POLL_US = 100000;
+
+void show_splash() {
+    for (int i = 0; i < 2; ++i) {
+        show_full_screen(splash_picture);
+        flip_screen();
+    }
+    for (int i = 0; i < SPLASH_POLLS; ++i) {
+        button_sample sample;
+        read_buttons(&sample);
+        if (sample.mask & (BUTTON_LALT | BUTTON_RETURN))
+            return;
+        pause_us(SPLASH_POLL_US);
+    }
+}
+
+[[noreturn]] static void exit_missing_picture() {
+    SDL_Quit();
+    std::exit(1);
+}
+
+void load_stone_pictures() {
+    stones_load_pending = false;
+    for (int n = 0; n < STONE_PICTURE_COUNT; ++n) {
+        char path[64];
+        std::snprintf(path, sizeof path, "./images/stone%02d-50x50.png", n);
+        stone_pictures[n] = load_picture(path);
+        if (!stone_pictures[n]) {
+            std::fprintf(stderr, "unable to load %s\n", path);
+            exit_missing_picture();
+        }
+    }
+}
+
+void load_arrow_pictures() {
+    arrows_load_pending = false;
+    arrow_pictures[0] = load_picture("./images/down-12x12.png");
+    arrow_pictures[1] = load_picture("./images/up-12x12.png");
+    if (!arrow_pictures[0] || !arrow_pictures[1]) {
+        std::fputs("unable to load up/down arrows png\n", stderr);
+        exit_missing_picture();
+    }
+}
+
+bool stone_pictures_pending() { return stones_load_pending && !stone_pictures[0]; }
+bool arrow_pictures_pending() { return arrows_load_pending && !arrow_pictures[0]; }

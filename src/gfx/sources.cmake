@@ -1,0 +1,7 @@
+list(APPEND MANCALA_DISPLAY_SOURCES
+  src/gfx/board_view.cpp
+  src/gfx/font.cpp
+  src/gfx/font_glyphs.cpp
+  src/gfx/pictures.cpp
+  src/gfx/screen.cpp
+  src/gfx/screenshot.cpp)

@@ -1,0 +1,3 @@
+#include "ui/settings_menu.h"
+
+int settings_menu() { return 1; }

@@ -1,0 +1,2 @@
+list(APPEND MANCALA_DISPLAY_SOURCES
+  src/ui/settings_menu.cpp)

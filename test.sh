@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Exits 0 only when all of them pass.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/setup.sh
+
+ensure_packages $BUILD_PACKAGES xvfb xauth xdotool
+build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir build --output-on-failure -j "$jobs"

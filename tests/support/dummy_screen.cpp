@@ -1,0 +1,31 @@
+#include "support/dummy_screen.h"
+
+#include <SDL.h>
+
+#include "app/buttons.h"
+#include "gfx/screen.h"
+
+void open_test_screen() {
+    if (!screen && !open_screen())
+        std::abort();
+}
+
+void push_key(uint8_t scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+void reset_input() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    held_buttons = 0;
+}
+
+uint16_t screen_pixel(int x, int y) { return *pixel_at(x, y); }
+
+std::string assets_dir() { return MANCALA_ASSETS_DIR; }

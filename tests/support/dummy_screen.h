@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opens the real 320x240 surface on SDL's dummy back-end, once per test process.
+void open_test_screen();
+// Queues a key event with a Linux key code, as the device's console delivers it.
+void push_key(uint8_t scancode, bool down);
+// Empties the event queue and forgets held buttons.
+void reset_input();
+uint16_t screen_pixel(int x, int y);
+// Folder of the game's pictures and texts in the source tree.
+std::string assets_dir();

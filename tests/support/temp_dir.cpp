@@ -1,0 +1,43 @@
+#include "support/temp_dir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+temp_dir::temp_dir() {
+    std::string pattern = (fs::temp_directory_path() / "mancala-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    path_ = pattern;
+    previous_cwd_ = fs::current_path().string();
+    fs::current_path(path_);
+}
+
+temp_dir::~temp_dir() {
+    std::error_code ignored;
+    fs::current_path(previous_cwd_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void temp_dir::write_file(const std::string &name, const std::string &content) const {
+    const fs::path file = fs::path(path_) / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << content;
+}
+
+std::string temp_dir::read_file(const std::string &name) const {
+    std::ifstream in(fs::path(path_) / name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool temp_dir::exists(const std::string &name) const {
+    return fs::exists(fs::symlink_status(fs::path(path_) / name));
+}

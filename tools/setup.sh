@@ -1,0 +1,40 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing.
+# With root rights it runs apt-get; otherwise it prints the exact command and stops.
+
+BUILD_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+
+missing_packages() {
+    local pkg missing=""
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $pkg"
+        fi
+    done
+    echo "${missing# }"
+}
+
+ensure_packages() {
+    local missing
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing:$missing"
+        export DEBIAN_FRONTEND=noninteractive
+        # A stale package list cannot find anything; refresh it once.
+        apt-get update -qq || return 1
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends $missing || return 1
+    else
+        echo "These packages are missing. Install them with:" >&2
+        echo "  sudo apt-get install -y $missing" >&2
+        return 1
+    fi
+}
+
+# Configures and builds in build/ with the given extra cmake arguments.
+build_project() {
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake -S . -B build "$@" || return 1
+    cmake --build build -j "$jobs" || return 1
+}
