@@ -129,17 +129,32 @@ TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
 TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) {
     game_state.cursor[SOUTH] = 3;
     push_key(KEY_LCTRL, true);
-    main_loop_pass(state);
+    main_loop_pass(state); // South plays pit 3: 4, 5, 6 and 7 gain a stone
     EXPECT_EQ(redraw_requested, 1);
+    EXPECT_EQ(game_state.pits[3], 0);
+    ASSERT_EQ(game_state.side_to_move, NORTH);
     // Right pressed while Ctrl is still down: without the release wait the next reading would
-    // see Ctrl and Right together and play again; with it Right goes by unseen and Left counts.
+    // see Ctrl and Right together and play North's pit 11; with it Right goes by unseen.
     push_key(KEY_RIGHT, true);
     push_key(KEY_LCTRL, false);
     push_key(KEY_RIGHT, false);
     push_key(KEY_LEFT, true);
     main_loop_pass(state);
-    EXPECT_EQ(game_state.cursor[SOUTH], 2);
+    EXPECT_EQ(game_state.pits[11], 4);
+    EXPECT_EQ(game_state.side_to_move, NORTH);
+    EXPECT_EQ(game_state.cursor[NORTH], 5);
     EXPECT_EQ(state.accepted_mask, BUTTON_LEFT);
+}
+
+TEST_F(MainLoop, PlayWithLeftHeldPlaysThePitAndLeavesTheCursor) {
+    game_state.cursor[SOUTH] = 2;
+    push_key(KEY_LEFT, true);
+    push_key(KEY_LCTRL, true);
+    main_loop_pass(state); // Left alone moves to column 1
+    main_loop_pass(state); // Left and Ctrl: the pit under the cursor is played
+    EXPECT_EQ(game_state.cursor[SOUTH], 1);
+    EXPECT_EQ(game_state.pits[1], 0);
+    EXPECT_EQ(game_state.side_to_move, NORTH);
 }
 
 TEST_F(MainLoop, PlayButtonsDoNothingOnceTheGameIsOver) {
