@@ -10,3 +10,4 @@ build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j "$jobs"
 tools/test_mips.sh
+tools/test_sanitizers.sh

@@ -30,6 +30,7 @@ int open_screen() {
     if (!screen)
         return 0;
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     game_view_step = draw_and_flip_game;
     game_view_draw = draw_game;
     return 1;
