@@ -1,5 +1,102 @@
 #include "app/config_file.h"
 
-int load_config() { return 0; }
+#include <unistd.h>
 
-int save_config() { return 1; }
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/game_state.h"
+
+static constexpr int CONFIG_LINE_BYTES = 512;
+
+// The search keeps 21 positions and counts stones in signed bytes: values past these would break
+// it, so they fall back to the start-up defaults. Everything else is kept as read.
+static constexpr int32_t CONFIG_LEVEL_MIN = 1;
+static constexpr int32_t CONFIG_LEVEL_MAX = 20;
+static constexpr int32_t CONFIG_LEVEL_DEFAULT = 1;
+static constexpr int32_t CONFIG_STONES_MIN = 0;
+static constexpr int32_t CONFIG_STONES_MAX = 10;
+static constexpr int32_t CONFIG_STONES_DEFAULT = 4;
+
+struct config_key {
+    const char *name;
+    int32_t game_record::*field;
+};
+
+// In the order the lines are saved.
+static constexpr std::array<config_key, 5> CONFIG_KEYS = {{
+    {"psp_cpu_clock", &game_record::cpu_clock},
+    {"mancala_game_mode", &game_record::game_mode},
+    {"mancala_game_rules", &game_record::game_rules},
+    {"mancala_level", &game_record::level},
+    {"mancala_init_stones", &game_record::init_stones},
+}};
+
+static void cut_at_first(char *text, char c) {
+    if (char *found = std::strchr(text, c))
+        *found = '\0';
+}
+
+// Reads like atoi, but a number too large for an int saturates instead of being undefined.
+static int32_t read_value(const char *text) {
+    const long value = std::strtol(text, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+static void read_config_line(char *line) {
+    cut_at_first(line, '\n');
+    cut_at_first(line, '\r');
+    if (line[0] == '#')
+        return;
+    char *equals = std::strchr(line, '=');
+    if (!equals)
+        return;
+    *equals = '\0';
+    for (const auto &key : CONFIG_KEYS)
+        if (std::strcmp(line, key.name) == 0)
+            game_state.*key.field = read_value(equals + 1);
+}
+
+static void bring_to_safe_values() {
+    if (game_state.level < CONFIG_LEVEL_MIN || game_state.level > CONFIG_LEVEL_MAX)
+        game_state.level = CONFIG_LEVEL_DEFAULT;
+    if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
+        game_state.init_stones = CONFIG_STONES_DEFAULT;
+}
+
+int load_config() {
+    FILE *file = std::fopen(CONFIG_PATH, "r");
+    if (!file)
+        return 0;
+    // A line longer than the buffer arrives in pieces, and each piece counts as a line.
+    char line[CONFIG_LINE_BYTES];
+    while (std::fgets(line, sizeof line, file))
+        read_config_line(line);
+    std::fclose(file);
+    bring_to_safe_values();
+    return 0;
+}
+
+static bool write_settings(FILE *file) {
+    for (const auto &key : CONFIG_KEYS)
+        if (std::fprintf(file, "%s=%d\n", key.name, game_state.*key.field) < 0)
+            return false;
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+int save_config() {
+    FILE *file = std::fopen(CONFIG_TEMP_PATH, "w");
+    if (!file)
+        return 1;
+    const bool written = write_settings(file);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(CONFIG_TEMP_PATH, CONFIG_PATH) != 0) {
+        std::remove(CONFIG_TEMP_PATH);
+        return 1;
+    }
+    return 0;
+}

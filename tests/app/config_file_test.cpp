@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "app/config_file.h"
+#include "game/game_state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct five_settings {
+    int32_t cpu_clock, game_mode, game_rules, level, init_stones;
+};
+
+bool operator==(const five_settings &a, const five_settings &b) {
+    return a.cpu_clock == b.cpu_clock && a.game_mode == b.game_mode &&
+           a.game_rules == b.game_rules && a.level == b.level && a.init_stones == b.init_stones;
+}
+
+std::ostream &operator<<(std::ostream &out, const five_settings &s) {
+    return out << "{clock " << s.cpu_clock << ", mode " << s.game_mode << ", rules " << s.game_rules
+               << ", level " << s.level << ", stones " << s.init_stones << "}";
+}
+
+constexpr five_settings DEFAULTS = {200, 0, 0, 1, 4};
+
+void set_settings(const five_settings &s) {
+    game_state = {};
+    game_state.cpu_clock = s.cpu_clock;
+    game_state.game_mode = s.game_mode;
+    game_state.game_rules = s.game_rules;
+    game_state.level = s.level;
+    game_state.init_stones = s.init_stones;
+}
+
+five_settings current_settings() {
+    return {game_state.cpu_clock, game_state.game_mode, game_state.game_rules, game_state.level,
+            game_state.init_stones};
+}
+
+const std::string DEFAULT_FILE = "psp_cpu_clock=200\n"
+                                 "mancala_game_mode=0\n"
+                                 "mancala_game_rules=0\n"
+                                 "mancala_level=1\n"
+                                 "mancala_init_stones=4\n";
+
+struct load_case {
+    const char *what;
+    std::string content;
+    five_settings expected;
+};
+
+const load_case LOAD_CASES[] = {
+    {"plain value", "mancala_level=7\n", {200, 0, 0, 7, 4}},
+    {"blank before the equals sign makes another key", "mancala_level = 7\n", DEFAULTS},
+    {"blank after the equals sign is skipped", "mancala_level= 7\n", {200, 0, 0, 7, 4}},
+    {"value without digits reads 0", "psp_cpu_clock=abc\n", {0, 0, 0, 1, 4}},
+    {"keys are case-sensitive", "MANCALA_LEVEL=7\n", DEFAULTS},
+    {"hash in the first column is a comment", "#mancala_level=7\n", DEFAULTS},
+    {"hash after a blank is a key that starts with a blank", " #mancala_level=7\n", DEFAULTS},
+    {"blank before the key", " mancala_level=7\n", DEFAULTS},
+    {"CR LF line ends", "mancala_game_mode=2\r\nmancala_level=3\r\n", {200, 2, 0, 3, 4}},
+    {"trailing text after the digits", "mancala_init_stones=5x\n", {200, 0, 0, 1, 5}},
+    {"the last duplicate wins",
+     "mancala_game_mode=1\nmancala_level=2\nmancala_game_mode=2\n",
+     {200, 2, 0, 2, 4}},
+    {"lines without an equals sign", "\nmancala_level\nmancala_level=3\n", {200, 0, 0, 3, 4}},
+    {"last line without a line feed", "mancala_level=6", {200, 0, 0, 6, 4}},
+    {"all five keys in any order",
+     "mancala_init_stones=6\nmancala_level=9\nmancala_game_rules=1\nmancala_game_mode=1\n"
+     "psp_cpu_clock=300\n",
+     {300, 1, 1, 9, 6}},
+    {"a long line is read as 511-character pieces",
+     std::string(511, 'x') + "mancala_level=7\n",
+     {200, 0, 0, 7, 4}},
+    {"a long comment ends after 511 characters",
+     "#" + std::string(510, 'x') + "mancala_init_stones=8\n",
+     {200, 0, 0, 1, 8}},
+    // Values the program copes with are kept as read.
+    {"clock out of the menu's range", "psp_cpu_clock=1000\n", {1000, 0, 0, 1, 4}},
+    {"mode and rules out of the menu's range",
+     "mancala_game_mode=5\nmancala_game_rules=7\n",
+     {200, 5, 7, 1, 4}},
+    {"level above the menu's range up to the search's limit",
+     "mancala_level=20\n",
+     {200, 0, 0, 20, 4}},
+    {"stones outside the menu's range but within the board's",
+     "mancala_init_stones=0\n",
+     {200, 0, 0, 1, 0}},
+    {"ten stones", "mancala_init_stones=10\n", {200, 0, 0, 1, 10}},
+    {"clock too large for an int saturates", "psp_cpu_clock=99999999999\n", {INT_MAX, 0, 0, 1, 4}},
+    // Values that would break the search fall back to the defaults.
+    {"level 0", "mancala_level=0\n", DEFAULTS},
+    {"level 21", "mancala_level=21\n", DEFAULTS},
+    {"negative level", "mancala_level=-3\n", DEFAULTS},
+    {"huge level", "mancala_level=99999999999\n", DEFAULTS},
+    {"eleven stones", "mancala_init_stones=11\n", DEFAULTS},
+    {"negative stones", "mancala_init_stones=-1\n", DEFAULTS},
+    {"an out-of-range level leaves the other settings",
+     "mancala_level=50\nmancala_game_mode=2\n",
+     {200, 2, 0, 1, 4}},
+};
+
+TEST(LoadConfig, ReadsEachLineAsTheFileFormatSays) {
+    for (const auto &c : LOAD_CASES) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        dir.write_file("mancala.cfg", c.content);
+        set_settings(DEFAULTS);
+        EXPECT_EQ(load_config(), 0);
+        EXPECT_EQ(current_settings(), c.expected);
+    }
+}
+
+TEST(LoadConfig, MissingFileLeavesEverySettingAsItWas) {
+    temp_dir dir;
+    const five_settings before = {330, 2, 1, 8, 6};
+    set_settings(before);
+    EXPECT_EQ(load_config(), 0);
+    EXPECT_EQ(current_settings(), before);
+}
+
+TEST(SaveConfig, AfterAStartWithoutAFileWritesTheFiveDefaultLines) {
+    temp_dir dir;
+    set_settings(DEFAULTS);
+    load_config();
+    EXPECT_EQ(save_config(), 0);
+    EXPECT_EQ(dir.read_file("mancala.cfg"), DEFAULT_FILE);
+    EXPECT_FALSE(dir.exists("mancala.cfg.tmp"));
+}
+
+TEST(SaveConfig, ReplacesAHandWrittenFileAndIsReadBackTheSame) {
+    temp_dir dir;
+    dir.write_file("mancala.cfg", "# mine\nmancala_level=3\nother=1\n");
+    const five_settings saved = {250, 1, 1, 10, 8};
+    set_settings(saved);
+    EXPECT_EQ(save_config(), 0);
+    EXPECT_EQ(dir.read_file("mancala.cfg"), "psp_cpu_clock=250\nmancala_game_mode=1\n"
+                                            "mancala_game_rules=1\nmancala_level=10\n"
+                                            "mancala_init_stones=8\n");
+    set_settings(DEFAULTS);
+    load_config();
+    EXPECT_EQ(current_settings(), saved);
+}
+
+// Each way of breaking the save, and the earlier file that must survive it.
+struct failing_save_case {
+    const char *what;
+    void (*arrange)(const temp_dir &dir);
+    const char *kept_file;
+};
+
+const failing_save_case FAILING_SAVES[] = {
+    {"full medium", [](const temp_dir &) { fs::create_symlink("/dev/full", "mancala.cfg.tmp"); },
+     "mancala.cfg"},
+    {"new file cannot be created",
+     [](const temp_dir &) { fs::create_directory("mancala.cfg.tmp"); }, "mancala.cfg"},
+    {"new file cannot be put in place",
+     [](const temp_dir &dir) {
+         fs::remove("mancala.cfg");
+         dir.write_file("mancala.cfg/keep", "x");
+     },
+     "mancala.cfg/keep"},
+};
+
+TEST(SaveConfig, FailureIsReportedAndKeepsTheEarlierFile) {
+    const five_settings edited = {400, 2, 1, 9, 7};
+    for (const auto &c : FAILING_SAVES) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        set_settings(DEFAULTS);
+        ASSERT_EQ(save_config(), 0);
+        c.arrange(dir);
+        const std::string before = dir.read_file(c.kept_file);
+        set_settings(edited);
+        EXPECT_EQ(save_config(), 1);
+        EXPECT_EQ(dir.read_file(c.kept_file), before);
+        EXPECT_FALSE(fs::is_symlink("mancala.cfg.tmp"));
+        EXPECT_FALSE(fs::is_regular_file("mancala.cfg.tmp"));
+        EXPECT_EQ(current_settings(), edited);
+    }
+}
+
+TEST(SaveConfig, FailsInAFolderThatCannotTakeNewFiles) {
+    temp_dir dir;
+    // A removed working folder refuses new files even to root, unlike a read-only mode.
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(fs::path(dir.path()) / "gone");
+    set_settings(DEFAULTS);
+    EXPECT_EQ(save_config(), 1);
+    fs::current_path(dir.path());
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "ui/fit_text.h"
+#include "ui/help_text.h"
+
+namespace {
+
+TEST(FitText, PadsWithSpacesOrCutsToExactlyTheWidth) {
+    struct fit_case {
+        const char *text;
+        int width;
+        const char *expected;
+    };
+    const fit_case cases[] = {
+        {"", 4, "    "},      {"7", 4, "7   "},         {"1234", 4, "1234"},
+        {"12345", 4, "1234"}, {"Awari", 8, "Awari   "}, {"Human vs Human", 15, "Human vs Human "},
+        {"abc", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        // Leftovers past the string's end must not show through the padding.
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        std::snprintf(buffer, sizeof buffer, "%s", c.text);
+        fit_text(buffer, c.width);
+        EXPECT_STREQ(buffer, c.expected);
+    }
+}
+
+class HelpText : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Back to the state of a fresh run; the copies of earlier tests are simply dropped.
+        help_line_count = -1;
+        help_top = 0;
+    }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> result;
+        for (int i = 0; i < help_line_count; ++i)
+            result.emplace_back(help_lines[i]);
+        return result;
+    }
+
+    temp_dir dir;
+};
+
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(HelpText, EachLineBecomesOneEntryWithoutItsLineEnd) {
+    struct load_case {
+        const char *what;
+        std::string content;
+        std::vector<std::string> expected;
+    };
+    const load_case cases[] = {
+        {"LF line ends", "first\nsecond\n\nfourth\n", {"first", "second", "", "fourth"}},
+        {"CR LF line ends", "first\r\nsecond\r\n", {"first", "second"}},
+        {"text after a CR in the middle is dropped", "ab\rcd\nef\n", {"ab", "ef"}},
+        {"last line without a line end", "first\nlast", {"first", "last"}},
+        {"a long line is kept whole up to 511 bytes",
+         std::string(60, 'w') + "\n",
+         {std::string(60, 'w')}},
+        {"a 600-byte line is two entries",
+         std::string(600, 'a') + "\nnext\n",
+         {std::string(511, 'a'), std::string(89, 'a'), "next"}},
+        {"a 511-byte line is followed by an empty entry",
+         std::string(511, 'b') + "\nnext\n",
+         {std::string(511, 'b'), "", "next"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        help_line_count = -1;
+        dir.write_file("help.txt", c.content);
+        load_help_text();
+        EXPECT_EQ(entries(), c.expected);
+    }
+}
+
+TEST_F(HelpText, StoresAtMost4096Lines) {
+    dir.write_file("help.txt", numbered_lines(5000));
+    load_help_text();
+    ASSERT_EQ(help_line_count, HELP_MAX_LINES);
+    EXPECT_STREQ(help_lines[0], "line 0");
+    EXPECT_STREQ(help_lines[HELP_MAX_LINES - 1], "line 4095");
+}
+
+TEST_F(HelpText, IsReadOnceAndKeepsThePageUntilThen) {
+    dir.write_file("help.txt", numbered_lines(30));
+    help_top = 7;
+    load_help_text();
+    EXPECT_EQ(help_top, 0);
+    help_top = 24;
+    dir.write_file("help.txt", "changed\n");
+    load_help_text();
+    EXPECT_EQ(help_line_count, 30);
+    EXPECT_STREQ(help_lines[0], "line 0");
+    EXPECT_EQ(help_top, 24);
+}
+
+TEST_F(HelpText, MissingFileGivesTheMessageForTheRestOfTheRun) {
+    load_help_text();
+    EXPECT_EQ(entries(), std::vector<std::string>{"no help file found !"});
+    dir.write_file("help.txt", numbered_lines(3));
+    load_help_text();
+    EXPECT_EQ(entries(), std::vector<std::string>{"no help file found !"});
+}
+
+TEST_F(HelpText, EmptyFileIsReadAgainAtTheNextOpening) {
+    dir.write_file("help.txt", "");
+    load_help_text();
+    EXPECT_EQ(help_line_count, 0);
+    dir.write_file("help.txt", numbered_lines(2));
+    load_help_text();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"line 0", "line 1"}));
+}
+
+// The shipped help must fit the 53-column page and be long enough to need scrolling.
+TEST(ShippedHelp, EveryLineFitsThePageAndThereAreSeveralPages) {
+    const char *assets = std::getenv("MANCALA_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    FILE *file = std::fopen((std::string(assets) + "/help.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[1024];
+    int count = 0;
+    while (std::fgets(line, sizeof line, file)) {
+        ++count;
+        line[std::strcspn(line, "\n")] = '\0';
+        EXPECT_LE(std::strlen(line), 53u) << "line " << count << ": " << line;
+        EXPECT_EQ(std::strchr(line, '\r'), nullptr) << "line " << count;
+    }
+    std::fclose(file);
+    EXPECT_GE(count, 4 * 24);
+}
+
+} // namespace

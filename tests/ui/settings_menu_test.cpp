@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/buttons.h"
+#include "game/game_state.h"
+#include "gfx/screen.h"
+#include "support/pause_recorder.h"
+#include "support/temp_dir.h"
+#include "ui/help_text.h"
+#include "ui/menu_input.h"
+#include "ui/settings_menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game under way that no new_game could have produced.
+void put_game_under_way() {
+    game_state.pits = {0, 5, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4};
+    game_state.stores = {1, 2};
+    game_state.side_to_move = NORTH;
+}
+
+bool game_under_way() {
+    return game_state.pits[0] == 0 && game_state.pits[1] == 5 && game_state.stores[SOUTH] == 1 &&
+           game_state.stores[NORTH] == 2 && game_state.side_to_move == NORTH;
+}
+
+bool fresh_board_of(int stones) {
+    return std::all_of(game_state.pits.begin(), game_state.pits.end(),
+                       [stones](int32_t n) { return n == stones; }) &&
+           game_state.stores[SOUTH] == 0 && game_state.stores[NORTH] == 0 &&
+           game_state.side_to_move == SOUTH && game_state.game_over == GAME_IN_PLAY;
+}
+
+class SettingsMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start_test_input();
+        game_state = {};
+        game_state.cpu_clock = 200;
+        game_state.init_stones = 4;
+        game_state.level = 1;
+        new_game();
+        put_game_under_way();
+        help_line_count = -1;
+        help_top = 0;
+        menu_selection = MENU_BACK_TO_GAME;
+    }
+
+    void TearDown() override { stop_test_input(); }
+
+    void open() {
+        open_settings_menu();
+        state = {};
+    }
+
+    // One reading holding exactly these keys, a second after the previous one.
+    // Returns 1 when the menu was left.
+    int press(std::initializer_list<uint8_t> keys) {
+        fake_now_ms += 1000;
+        queue_held_together(keys);
+        const int left = settings_menu_pass(state);
+        reset_input();
+        return left;
+    }
+
+    void select_and_press(int item, std::initializer_list<uint8_t> keys) {
+        menu_selection = item;
+        press(keys);
+    }
+
+    temp_dir dir;
+    pause_recorder pauses;
+    settings_menu_state state;
+};
+
+TEST(SettingsMenuStart, FirstOpeningHighlightsBackToGame) {
+    // A fresh process, so that no other test has moved the selection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(menu_selection), ::testing::ExitedWithCode(MENU_BACK_TO_GAME), "");
+}
+
+struct step_case {
+    int item;
+    int32_t game_record::*field;
+    int *copy;
+    int32_t start;
+    uint8_t key;
+    int expected;
+};
+
+const step_case STEP_CASES[] = {
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_RIGHT, 1},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 2, SCAN_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 1, SCAN_LEFT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_LEFT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_LALT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 5, SCAN_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 5, SCAN_LEFT, 4},
+    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 0, SCAN_RIGHT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 1, SCAN_RIGHT, 0},
+    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 0, SCAN_LEFT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 7, SCAN_LCTRL, 0},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 7, SCAN_RIGHT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 8, SCAN_RIGHT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 5, SCAN_LEFT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 4, SCAN_LEFT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 0, SCAN_LCTRL, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 10, SCAN_RIGHT, 4},
+    {MENU_LEVEL, &game_record::level, &menu_level, 9, SCAN_RIGHT, 10},
+    {MENU_LEVEL, &game_record::level, &menu_level, 10, SCAN_RIGHT, 1},
+    {MENU_LEVEL, &game_record::level, &menu_level, 2, SCAN_LEFT, 1},
+    {MENU_LEVEL, &game_record::level, &menu_level, 1, SCAN_LEFT, 10},
+    {MENU_LEVEL, &game_record::level, &menu_level, 15, SCAN_LEFT, 14},
+    {MENU_LEVEL, &game_record::level, &menu_level, 15, SCAN_RIGHT, 1},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 420, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 430, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 425, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 170, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 160, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 200, SCAN_LALT, 190},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 200, SCAN_LCTRL, 190},
+    // psp_cpu_clock=abc gives 0, and the menu steps from there.
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 0, SCAN_RIGHT, 10},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 0, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, INT32_MAX, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, INT32_MIN, SCAN_LEFT, 160},
+};
+
+TEST_F(SettingsMenu, ValueButtonsStepOnlyTheWorkingCopy) {
+    for (const auto &c : STEP_CASES) {
+        SCOPED_TRACE("item " + std::to_string(c.item) + " from " + std::to_string(c.start) +
+                     " key " + std::to_string(c.key));
+        game_state.*c.field = c.start;
+        open();
+        select_and_press(c.item, {c.key});
+        EXPECT_EQ(*c.copy, c.expected);
+        EXPECT_EQ(game_state.*c.field, c.start);
+        EXPECT_EQ(menu_selection, c.item);
+    }
+}
+
+TEST_F(SettingsMenu, HeldRightStepsEachTimeMoreThan150msHavePassed) {
+    game_state.level = 9;
+    open();
+    menu_selection = MENU_LEVEL;
+    push_key(SCAN_RIGHT, true);
+    std::vector<int> levels;
+    for (int i = 0; i < 9; ++i, fake_now_ms += 50) {
+        settings_menu_pass(state);
+        levels.push_back(menu_level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{10, 10, 10, 10, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(SettingsMenu, AReleaseLetsTheNextPressActAtOnce) {
+    open();
+    menu_selection = MENU_LEVEL;
+    push_key(SCAN_RIGHT, true);
+    settings_menu_pass(state);
+    push_key(SCAN_RIGHT, false);
+    fake_now_ms += 10;
+    settings_menu_pass(state);
+    push_key(SCAN_RIGHT, true);
+    fake_now_ms += 10;
+    settings_menu_pass(state);
+    EXPECT_EQ(menu_level, 3);
+}
+
+TEST_F(SettingsMenu, ValueButtonsActOnlyWhenHeldAlone) {
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_LEFT, SCAN_UP});
+    EXPECT_EQ(menu_selection, MENU_INIT_STONES);
+    EXPECT_EQ(menu_level, 1);
+    EXPECT_EQ(menu_stones, 4);
+
+    for (auto keys : {std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_LCTRL},
+                      std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_RIGHT}}) {
+        EXPECT_EQ(press(keys), 0);
+        EXPECT_EQ(menu_selection, MENU_INIT_STONES);
+        EXPECT_EQ(menu_stones, 4);
+    }
+    // On an action item a combination does not act either.
+    select_and_press(MENU_NEW_GAME, {SCAN_LCTRL, SCAN_RIGHT});
+    EXPECT_TRUE(game_under_way());
+}
+
+TEST_F(SettingsMenu, SelectionWrapsAtBothEnds) {
+    const struct {
+        int start;
+        uint8_t key;
+        int expected;
+    } cases[] = {{0, SCAN_UP, MENU_EXIT},
+                 {MENU_EXIT, SCAN_DOWN, 0},
+                 {MENU_BACK_TO_GAME, SCAN_UP, MENU_RESIGN_GAME},
+                 {MENU_BACK_TO_GAME, SCAN_DOWN, MENU_SAVE_CONFIG}};
+    open();
+    for (const auto &c : cases) {
+        select_and_press(c.start, {c.key});
+        EXPECT_EQ(menu_selection, c.expected) << "from " << c.start;
+    }
+}
+
+TEST_F(SettingsMenu, SelectionSurvivesBetweenOpenings) {
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_DOWN});
+    ASSERT_EQ(press({SCAN_ESCAPE}), 1);
+    open();
+    EXPECT_EQ(menu_selection, MENU_CLOCK);
+}
+
+TEST_F(SettingsMenu, LeftShiftThrowsTheEditsAway) {
+    open();
+    select_and_press(MENU_INIT_STONES, {SCAN_RIGHT});
+    select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
+    EXPECT_EQ(press({SCAN_LSHIFT}), 1);
+    EXPECT_EQ(game_state.init_stones, 4);
+    EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+    EXPECT_TRUE(game_under_way());
+    open();
+    EXPECT_EQ(menu_stones, 4);
+    EXPECT_EQ(menu_mode, MODE_HUMAN_CPU);
+}
+
+struct apply_case {
+    const char *what;
+    int item;
+    std::initializer_list<uint8_t> steps; // one press each
+    bool new_game_expected;
+};
+
+const apply_case APPLY_CASES[] = {
+    {"changed stones", MENU_INIT_STONES, {SCAN_RIGHT}, true},
+    {"changed rules", MENU_GAME_RULES, {SCAN_RIGHT}, true},
+    {"rules toggled twice", MENU_GAME_RULES, {SCAN_RIGHT, SCAN_LEFT}, false},
+    {"stones changed and changed back", MENU_INIT_STONES, {SCAN_RIGHT, SCAN_LEFT}, false},
+    {"changed level", MENU_LEVEL, {SCAN_RIGHT}, false},
+    {"changed mode", MENU_GAME_MODE, {SCAN_RIGHT}, false},
+    {"changed clock", MENU_CLOCK, {SCAN_RIGHT}, false},
+};
+
+TEST_F(SettingsMenu, EscapeAppliesAndStartsANewGameOnlyForNewRulesOrStones) {
+    for (const auto &c : APPLY_CASES) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        open();
+        menu_selection = c.item;
+        for (uint8_t key : c.steps)
+            press({key});
+        const int stones = menu_stones, rules = menu_rules, level = menu_level, mode = menu_mode,
+                  clock = menu_clock;
+        EXPECT_EQ(press({SCAN_ESCAPE}), 1);
+        EXPECT_EQ(game_state.init_stones, stones);
+        EXPECT_EQ(game_state.game_rules, rules);
+        EXPECT_EQ(game_state.level, level);
+        EXPECT_EQ(game_state.game_mode, mode);
+        EXPECT_EQ(game_state.cpu_clock, clock);
+        if (c.new_game_expected)
+            EXPECT_TRUE(fresh_board_of(stones));
+        else
+            EXPECT_TRUE(game_under_way());
+    }
+}
+
+TEST_F(SettingsMenu, ResignEndsTheGameUnlessTheApplyStartsAFreshOne) {
+    open();
+    select_and_press(MENU_RESIGN_GAME, {SCAN_LCTRL});
+    EXPECT_EQ(game_state.game_over, GAME_RESIGNED);
+    EXPECT_TRUE(game_under_way());
+
+    SetUp();
+    open();
+    select_and_press(MENU_INIT_STONES, {SCAN_RIGHT});
+    menu_selection = MENU_RESIGN_GAME;
+    EXPECT_EQ(press({SCAN_LALT}), 1);
+    EXPECT_TRUE(fresh_board_of(5));
+
+    SetUp();
+    game_state.game_over = GAME_FINISHED;
+    open();
+    select_and_press(MENU_RESIGN_GAME, {SCAN_RIGHT});
+    EXPECT_EQ(game_state.game_over, GAME_FINISHED);
+}
+
+TEST_F(SettingsMenu, ActionItemsApplyAndLeave) {
+    open();
+    select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
+    menu_selection = MENU_NEW_GAME;
+    EXPECT_EQ(press({SCAN_LEFT}), 1);
+    EXPECT_TRUE(fresh_board_of(4));
+    EXPECT_EQ(game_state.game_mode, MODE_HUMAN_HUMAN);
+
+    for (uint8_t key : {SCAN_LALT, SCAN_LCTRL}) {
+        SetUp();
+        open();
+        select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+        menu_selection = MENU_BACK_TO_GAME;
+        EXPECT_EQ(press({key}), 1);
+        EXPECT_EQ(game_state.level, 2);
+        EXPECT_TRUE(game_under_way());
+    }
+
+    SetUp();
+    game_state.screenshot_index = 3;
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    menu_selection = MENU_SCREENSHOT;
+    EXPECT_EQ(press({SCAN_RIGHT}), 1);
+    EXPECT_EQ(game_state.screenshot_requested, 1);
+    EXPECT_EQ(game_state.level, 2);
+    EXPECT_EQ(game_state.screenshot_index, 3);
+}
+
+TEST_F(SettingsMenu, LeavingClearsTheScreenToBlack) {
+    open();
+    settings_menu_pass(state);
+    ASSERT_GT(count_lit_pixels(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0).other, 0);
+    ASSERT_EQ(press({SCAN_ESCAPE}), 1);
+    EXPECT_EQ(count_lit_pixels(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0).other, 0);
+}
+
+// "File saved !" spans x 140..211, "Can't save file !" x 140..241, both at y 100..109.
+TEST_F(SettingsMenu, SaveConfigAppliesSavesAndShowsTheOutcomeForOneSecond) {
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    menu_selection = MENU_SAVE_CONFIG;
+    EXPECT_EQ(press({SCAN_LCTRL}), 0);
+    EXPECT_EQ(game_state.level, 2);
+    EXPECT_NE(dir.read_file("mancala.cfg").find("mancala_level=2\n"), std::string::npos);
+    EXPECT_EQ(pauses.pauses(), std::vector<uint32_t>{MENU_MESSAGE_US});
+    const uint32_t yellow = map_color(255, 255, 0);
+    EXPECT_GT(count_lit_pixels(140, 100, 211, 109, yellow).matching, 0);
+    EXPECT_EQ(count_lit_pixels(140, 100, 211, 109, yellow).other, 0);
+    EXPECT_EQ(count_lit_pixels(212, 100, 259, 109, yellow).matching, 0);
+    EXPECT_EQ(menu_selection, MENU_SAVE_CONFIG);
+}
+
+TEST_F(SettingsMenu, FailedSaveShowsTheErrorAndKeepsTheSettingsApplied) {
+    fs::create_directory("mancala.cfg.tmp");
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    menu_selection = MENU_SAVE_CONFIG;
+    EXPECT_EQ(press({SCAN_LALT}), 0);
+    EXPECT_EQ(game_state.level, 2);
+    EXPECT_FALSE(dir.exists("mancala.cfg"));
+    const uint32_t red = map_color(255, 0, 0);
+    EXPECT_GT(count_lit_pixels(212, 100, 241, 109, red).matching, 0);
+    EXPECT_EQ(count_lit_pixels(140, 100, 259, 109, red).other, 0);
+    EXPECT_EQ(pauses.pauses(), std::vector<uint32_t>{MENU_MESSAGE_US});
+}
+
+TEST_F(SettingsMenu, HelpReturnsToTheMenuReadyForTheSamePress) {
+    dir.write_file("help.txt", "one\ntwo\nthree\nfour\n");
+    open();
+    menu_selection = MENU_HELP;
+    for (int visit = 1; visit <= 2; ++visit) {
+        // Same clock both times: only a cleared accepted mask lets the second press act.
+        for (uint8_t key : {SCAN_LCTRL, SCAN_DOWN, SCAN_ESCAPE})
+            queue_press(key);
+        EXPECT_EQ(settings_menu_pass(state), 0);
+        EXPECT_EQ(help_top, visit);
+    }
+    EXPECT_EQ(menu_selection, MENU_HELP);
+}
+
+// A wrong quit would end a plain test with status 0, which reads as a pass: these run as children.
+constexpr int STILL_RUNNING = 3;
+
+TEST_F(SettingsMenu, DeclinedExitReturnsWithNothingChanged) {
+    open();
+    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    menu_selection = MENU_EXIT;
+    EXPECT_EXIT(
+        {
+            // The chosen B is still held, with another button, when the prompt starts: it must
+            // not count as the answer.
+            push_key(SCAN_LALT, true);
+            push_key(SCAN_DOWN, true);
+            push_key(SCAN_LALT, false);
+            push_key(SCAN_DOWN, false);
+            queue_press(SCAN_ESCAPE);
+            const int left = settings_menu_pass(state);
+            const bool prompt_shown =
+                count_lit_pixels(140, 100, 259, 109, map_color(255, 0, 0)).matching > 0;
+            const bool unchanged = left == 0 && menu_selection == MENU_EXIT && menu_level == 2 &&
+                                   game_state.level == 1 && game_under_way();
+            std::exit(prompt_shown && unchanged ? STILL_RUNNING : 1);
+        },
+        ::testing::ExitedWithCode(STILL_RUNNING), "");
+}
+
+TEST_F(SettingsMenu, ConfirmedExitQuitsWithStatusZero) {
+    open();
+    menu_selection = MENU_EXIT;
+    EXPECT_EXIT(
+        {
+            queue_press(SCAN_LALT);
+            push_key(SCAN_LALT, true);
+            settings_menu_pass(state);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SettingsMenu, EnterTabAndBackspaceTogetherQuitWithStatusZero) {
+    open();
+    EXPECT_EXIT(
+        {
+            press({SCAN_RETURN, SCAN_TAB});
+            press({SCAN_TAB, SCAN_BACKSPACE});
+            std::exit(STILL_RUNNING);
+        },
+        ::testing::ExitedWithCode(STILL_RUNNING), "");
+    menu_selection = MENU_LEVEL;
+    EXPECT_EXIT(
+        {
+            // The first press is the one the opening waits out.
+            queue_press(SCAN_UP);
+            queue_quit_combo();
+            settings_menu();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+struct line_colour_case {
+    int item;
+    int y;
+    int r, g, b;
+};
+
+TEST_F(SettingsMenu, LinesAreDrawnInTheirColoursWithTheSelectionHighlighted) {
+    const line_colour_case cases[] = {
+        {MENU_GAME_MODE, 15, 192, 192, 192},
+        {MENU_SCREENSHOT, 65, 192, 192, 192},
+        {MENU_HELP, 85, 0, 255, 0},
+        {MENU_BACK_TO_GAME, 125, 0, 255, 255},
+        {MENU_SAVE_CONFIG, 135, 192, 192, 192},
+        {MENU_EXIT, 155, 255, 0, 0},
+    };
+    open();
+    draw_settings_menu();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        const pixel_count label = count_lit_pixels(10, c.y, 117, c.y + 9, map_color(c.r, c.g, c.b));
+        EXPECT_GT(label.matching, 0);
+        EXPECT_EQ(label.other, 0);
+    }
+    // The selected line's value takes the selected colour too.
+    menu_selection = MENU_GAME_MODE;
+    draw_settings_menu();
+    const pixel_count value = count_lit_pixels(130, 15, 219, 24, map_color(0, 255, 255));
+    EXPECT_GT(value.matching, 0);
+    EXPECT_EQ(value.other, 0);
+}
+
+TEST_F(SettingsMenu, OutOfRangeValuesShowAsTheMenuNamesThemCutToTheirWidth) {
+    const auto screen_with = [](int mode, int clock) {
+        game_state.game_mode = mode;
+        game_state.cpu_clock = clock;
+        open_settings_menu();
+        draw_settings_menu();
+        return grab_screen();
+    };
+    EXPECT_EQ(screen_with(5, 12345), screen_with(MODE_CPU_CPU, 1234));
+    EXPECT_NE(screen_with(5, 12345), screen_with(MODE_CPU_CPU, 1235));
+}
+
+} // namespace
