@@ -119,11 +119,18 @@ TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
     game_state.cursor[SOUTH] = 3;
     push_key(KEY_ESC, true);
     push_key(KEY_LEFT, true);
-    main_loop_pass(state); // Escape alone
-    main_loop_pass(state); // Escape and Left
+    // The menu waits for both to be released, then Left Shift leaves it without applying.
+    push_key(KEY_ESC, false);
+    push_key(KEY_LEFT, false);
+    push_key(KEY_LSHIFT, true);
+    push_key(KEY_LSHIFT, false);
+    button_sample sample;
+    read_buttons(&sample); // Escape alone: the pass then reads Escape and Left together
+    main_loop_pass(state);
     EXPECT_EQ(game_state.cursor[SOUTH], 3);
     EXPECT_EQ(redraw_requested, 1);
     EXPECT_EQ(state.accepted_mask, BUTTON_ESCAPE | BUTTON_LEFT);
+    EXPECT_EQ(held_buttons, 0u) << "the menu ran and read the keys up to Left Shift";
 }
 
 TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) {
