@@ -1,5 +1,7 @@
 list(APPEND MANCALA_CORE_SOURCES
   src/game/availability.cpp
+  src/game/awari_move.cpp
   src/game/game_end.cpp
   src/game/game_state.cpp
-  src/game/game_view.cpp)
+  src/game/game_view.cpp
+  src/game/mancala_move.cpp)

@@ -1,0 +1,39 @@
+#include "game/awari_move.h"
+
+#include "game/availability.h"
+#include "game/game_state.h"
+#include "game/game_view.h"
+
+static bool is_capturable(int32_t stones) {
+    return stones == 2 || stones == 3;
+}
+
+int awari_move() {
+    game_record &g = game_state;
+    const int side = g.side_to_move;
+    const int pit = pit_under_cursor(side, g.cursor[side]);
+    if (!pit_is_playable(side, pit))
+        return 0;
+
+    int32_t stones = g.pits[pit];
+    g.pits[pit] = 0;
+    int last = pit;
+    for (; stones > 0; --stones) {
+        last = (last + 1) % PIT_COUNT;
+        if (last == pit) // a lap leaves the emptied pit empty
+            last = (last + 1) % PIT_COUNT;
+        ++g.pits[last];
+        show_move_step();
+    }
+
+    // Walks back against the sowing and never leaves the opponent's row.
+    const int opponent = other_side(side);
+    for (int i = last; own_row(opponent, i) && is_capturable(g.pits[i]); --i) {
+        g.stores[side] += g.pits[i];
+        g.pits[i] = 0;
+        show_move_step();
+    }
+
+    g.side_to_move = opponent;
+    return 1;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The side to move plays the pit under its cursor under the Awari rules, animated.
+// Returns 1 when the move was made, 0 when it was refused (nothing changed).
+int awari_move();

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/buttons.h"
+#include "support/dummy_screen.h"
+#include "support/pause_recorder.h"
+
+namespace {
+
+class Buttons : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        open_test_screen();
+        reset_input();
+    }
+    void TearDown() override {
+        reset_input();
+        set_ticks_hook(nullptr);
+    }
+};
+
+uint32_t fake_ticks_ms = 0;
+uint32_t read_fake_ticks() { return fake_ticks_ms; }
+
+TEST_F(Buttons, EveryKeyOfTheTableSetsItsOwnBit) {
+    const struct {
+        uint8_t scancode;
+        button_mask bit;
+    } keys[] = {
+        {103, BUTTON_UP},     {106, BUTTON_RIGHT},  {108, BUTTON_DOWN},    {105, BUTTON_LEFT},
+        {57, BUTTON_SPACE},   {29, BUTTON_LCTRL},   {56, BUTTON_LALT},     {42, BUTTON_LSHIFT},
+        {1, BUTTON_ESCAPE},   {28, BUTTON_RETURN},  {15, BUTTON_TAB},      {14, BUTTON_BACKSPACE},
+    };
+    for (const auto &key : keys) {
+        button_sample sample{};
+        push_key(key.scancode, true);
+        EXPECT_EQ(read_buttons(&sample), 1) << int(key.scancode);
+        EXPECT_EQ(sample.mask, key.bit) << int(key.scancode);
+        push_key(key.scancode, false);
+        EXPECT_EQ(read_buttons(&sample), 0) << int(key.scancode);
+        EXPECT_EQ(sample.mask, 0u);
+    }
+}
+
+TEST_F(Buttons, KeysOutsideTheTableAndStrayKeyUpsChangeNothing) {
+    button_sample sample{};
+    push_key(56, true); // LALT held
+    read_buttons(&sample);
+    push_key(30, true);  // the letter A
+    push_key(30, false);
+    push_key(103, false); // Up released without having been pressed
+    for (int i = 0; i < 3; ++i) {
+        read_buttons(&sample);
+        EXPECT_EQ(sample.mask, BUTTON_LALT);
+    }
+}
+
+TEST_F(Buttons, HeldKeysCombineAndReleaseOneByOne) {
+    button_sample sample{};
+    push_key(105, true); // Left
+    push_key(103, true); // Up
+    read_buttons(&sample);
+    read_buttons(&sample);
+    EXPECT_EQ(sample.mask, 0x0009u);
+    push_key(103, false);
+    read_buttons(&sample);
+    EXPECT_EQ(sample.mask, 0x0008u);
+}
+
+TEST_F(Buttons, DownAndUpQueuedTogetherReportTheBitOnceThenClearIt) {
+    button_sample sample{};
+    push_key(106, true);
+    push_key(106, false);
+    EXPECT_EQ(read_buttons(&sample), 1);
+    EXPECT_EQ(sample.mask, BUTTON_RIGHT);
+    EXPECT_EQ(read_buttons(&sample), 0);
+}
+
+TEST_F(Buttons, AHeldButtonIsReportedAgainWithAFreshTime) {
+    set_ticks_hook(read_fake_ticks);
+    button_sample sample{};
+    fake_ticks_ms = 5;
+    push_key(106, true);
+    read_buttons(&sample);
+    for (uint32_t ms : {6u, 250u, 4000u}) {
+        fake_ticks_ms = ms;
+        EXPECT_EQ(read_buttons(&sample), 1);
+        EXPECT_EQ(sample.mask, BUTTON_RIGHT);
+        EXPECT_EQ(sample.time_us, ms * 1000u);
+    }
+}
+
+TEST_F(Buttons, AJoystickEventIsTakenFromTheQueueWithTheMaskUnchanged) {
+    button_sample sample{};
+    push_key(56, true);
+    read_buttons(&sample);
+    SDL_Event joystick{};
+    joystick.type = SDL_JOYBUTTONDOWN;
+    joystick.jbutton.type = SDL_JOYBUTTONDOWN;
+    SDL_PushEvent(&joystick);
+    push_key(29, true);
+    read_buttons(&sample); // consumes the joystick event only
+    EXPECT_EQ(sample.mask, BUTTON_LALT);
+    read_buttons(&sample);
+    EXPECT_EQ(sample.mask, BUTTON_LALT | BUTTON_LCTRL);
+}
+
+TEST_F(Buttons, TheTimeWrapsAndItsDifferenceStaysRight) {
+    set_ticks_hook(read_fake_ticks);
+    button_sample before{}, after{};
+    fake_ticks_ms = 4294967u; // 4294967000 us, just below 2^32
+    read_buttons(&before);
+    fake_ticks_ms = 4295067u; // 100 ms later, past the wrap
+    read_buttons(&after);
+    EXPECT_LT(after.time_us, before.time_us);
+    EXPECT_EQ(static_cast<uint32_t>(after.time_us - before.time_us), 100000u);
+}
+
+TEST_F(Buttons, WaitButtonsPollsEveryHundredMillisecondsUntilAButtonIsHeld) {
+    pause_recorder pauses;
+    button_sample sample{};
+    push_key(1, true);
+    EXPECT_EQ(wait_buttons(&sample), 1);
+    EXPECT_EQ(sample.mask, BUTTON_ESCAPE);
+    EXPECT_TRUE(pauses.pauses().empty());
+
+    // Nothing queued but a stray event: one empty reading, then the key.
+    reset_input();
+    SDL_Event joystick{};
+    joystick.type = SDL_JOYAXISMOTION;
+    SDL_PushEvent(&joystick);
+    push_key(28, true);
+    EXPECT_EQ(wait_buttons(&sample), 1);
+    EXPECT_EQ(sample.mask, BUTTON_RETURN);
+    ASSERT_EQ(pauses.pauses().size(), 1u);
+    EXPECT_EQ(pauses.pauses()[0], 100000u);
+}
+
+TEST_F(Buttons, WaitReleaseReturnsOnceNothingIsHeld) {
+    button_sample sample{};
+    push_key(29, true);
+    push_key(105, true);
+    read_buttons(&sample);
+    read_buttons(&sample);
+    push_key(29, false);
+    push_key(105, false);
+    wait_release();
+    EXPECT_EQ(held_buttons, 0u);
+}
+
+TEST(RepeatFilter, IgnoresTheSameMaskWithinTheWindowAcrossTheWrap) {
+    const struct {
+        button_mask mask;
+        uint32_t time_us;
+        bool repeat;
+    } cases[] = {
+        {BUTTON_RIGHT, 1000000 + 200000, true},
+        {BUTTON_RIGHT, 1000000 + 200001, false},
+        {BUTTON_LEFT, 1000000 + 10, false},
+        {BUTTON_RIGHT, 1000000, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(is_repeat({c.mask, c.time_us}, BUTTON_RIGHT, 1000000, 200000), c.repeat)
+            << c.time_us;
+    }
+    const uint32_t near_wrap = 0xFFFFFFFFu - 50000;
+    EXPECT_TRUE(is_repeat({BUTTON_RIGHT, 149999}, BUTTON_RIGHT, near_wrap, 200000));
+    EXPECT_FALSE(is_repeat({BUTTON_RIGHT, 150000}, BUTTON_RIGHT, near_wrap, 200000));
+}
+
+TEST(KeySymbols, DesktopKeysMapToTheSameButtons) {
+    EXPECT_EQ(button_for_keysym(SDLK_UP), BUTTON_UP);
+    EXPECT_EQ(button_for_keysym(SDLK_LALT), BUTTON_LALT);
+    EXPECT_EQ(button_for_keysym(SDLK_BACKSPACE), BUTTON_BACKSPACE);
+    EXPECT_EQ(button_for_keysym(SDLK_RALT), 0u);
+    EXPECT_EQ(button_for_keysym(SDLK_a), 0u);
+    EXPECT_EQ(button_for_scancode(30), 0u);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/buttons.h"
+#include "app/main_loop.h"
+#include "game/game_state.h"
+#include "gfx/screen.h"
+#include "support/dummy_screen.h"
+#include "support/pause_recorder.h"
+#include "support/temp_dir.h"
+#include "support/test_pictures.h"
+
+namespace {
+
+constexpr uint8_t KEY_UP = 103, KEY_RIGHT = 106, KEY_LEFT = 105, KEY_LCTRL = 29, KEY_LALT = 56,
+                  KEY_ESC = 1, KEY_LSHIFT = 42;
+
+uint32_t now_ms = 0;
+uint32_t fake_ticks() { return now_ms; }
+
+class MainLoop : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<temp_dir>();
+        write_plain_pictures(folder->path());
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override {
+        open_test_screen();
+        reset_input();
+        set_ticks_hook(fake_ticks);
+        now_ms = 1000;
+        game_state = {};
+        game_state.init_stones = 4;
+        game_state.level = 1;
+        game_state.game_mode = MODE_HUMAN_HUMAN;
+        new_game();
+        redraw_requested = 0;
+    }
+    void TearDown() override {
+        reset_input();
+        set_ticks_hook(nullptr);
+    }
+
+    pause_recorder no_sleep;
+    main_loop_state state;
+    static std::unique_ptr<temp_dir> folder;
+};
+
+std::unique_ptr<temp_dir> MainLoop::folder;
+
+TEST_F(MainLoop, LeftAndRightMoveTheCursorOfTheSideToMoveWithWrap) {
+    const struct {
+        int side, column;
+        uint8_t key;
+        int expected;
+    } cases[] = {
+        {SOUTH, 0, KEY_RIGHT, 1}, {SOUTH, 5, KEY_RIGHT, 0}, {SOUTH, 0, KEY_LEFT, 5},
+        {SOUTH, 3, KEY_LEFT, 2},  {NORTH, 5, KEY_RIGHT, 0}, {NORTH, 0, KEY_LEFT, 5},
+    };
+    for (const auto &c : cases) {
+        game_state.side_to_move = c.side;
+        game_state.cursor = {2, 2};
+        game_state.cursor[c.side] = c.column;
+        state = {};
+        push_key(c.key, true);
+        main_loop_pass(state);
+        EXPECT_EQ(game_state.cursor[c.side], c.expected) << c.side << " " << c.column;
+        EXPECT_EQ(game_state.cursor[1 - c.side], 2) << "the other cursor stays";
+        EXPECT_EQ(redraw_requested, 1);
+        reset_input();
+    }
+}
+
+TEST_F(MainLoop, CombinationsOfDirectionsDoNothing) {
+    for (uint8_t second : {KEY_RIGHT, KEY_UP}) {
+        reset_input();
+        state = {};
+        game_state.cursor[SOUTH] = 2;
+        push_key(KEY_LEFT, true);
+        push_key(second, true);
+        main_loop_pass(state); // reads Left alone: moves
+        EXPECT_EQ(game_state.cursor[SOUTH], 1);
+        main_loop_pass(state); // redraws, then reads Left with the second key: no exact match
+        EXPECT_EQ(game_state.cursor[SOUTH], 1);
+        EXPECT_EQ(redraw_requested, 0);
+        EXPECT_EQ(state.accepted_mask, BUTTON_LEFT | (second == KEY_UP ? BUTTON_UP : BUTTON_RIGHT));
+    }
+}
+
+TEST_F(MainLoop, AHeldButtonRepeatsOnlyAfterMoreThanTwoHundredMilliseconds) {
+    const struct {
+        uint32_t first_ms, ignored_ms, accepted_ms;
+    } cases[] = {
+        {1000, 1200, 1201},
+        {4294900, 4295100, 4295101}, // the microsecond time wraps in between
+    };
+    for (const auto &c : cases) {
+        reset_input();
+        state = {};
+        game_state.cursor[SOUTH] = 0;
+        push_key(KEY_RIGHT, true);
+        now_ms = c.first_ms;
+        main_loop_pass(state);
+        EXPECT_EQ(game_state.cursor[SOUTH], 1);
+        now_ms = c.ignored_ms;
+        main_loop_pass(state);
+        EXPECT_EQ(game_state.cursor[SOUTH], 1) << c.ignored_ms;
+        EXPECT_EQ(state.accepted_time_us, c.first_ms * 1000u) << "kept while ignoring";
+        now_ms = c.accepted_ms;
+        main_loop_pass(state);
+        EXPECT_EQ(game_state.cursor[SOUTH], 2) << c.accepted_ms;
+    }
+}
+
+TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
+    game_state.cursor[SOUTH] = 3;
+    push_key(KEY_ESC, true);
+    push_key(KEY_LEFT, true);
+    main_loop_pass(state); // Escape alone
+    main_loop_pass(state); // Escape and Left
+    EXPECT_EQ(game_state.cursor[SOUTH], 3);
+    EXPECT_EQ(redraw_requested, 1);
+    EXPECT_EQ(state.accepted_mask, BUTTON_ESCAPE | BUTTON_LEFT);
+}
+
+TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) {
+    game_state.cursor[SOUTH] = 3;
+    push_key(KEY_LCTRL, true);
+    main_loop_pass(state); // South plays pit 3: 4, 5, 6 and 7 gain a stone
+    EXPECT_EQ(redraw_requested, 1);
+    EXPECT_EQ(game_state.pits[3], 0);
+    ASSERT_EQ(game_state.side_to_move, NORTH);
+    // Right pressed while Ctrl is still down: without the release wait the next reading would
+    // see Ctrl and Right together and play North's pit 11; with it Right goes by unseen.
+    push_key(KEY_RIGHT, true);
+    push_key(KEY_LCTRL, false);
+    push_key(KEY_RIGHT, false);
+    push_key(KEY_LEFT, true);
+    main_loop_pass(state);
+    EXPECT_EQ(game_state.pits[11], 4);
+    EXPECT_EQ(game_state.side_to_move, NORTH);
+    EXPECT_EQ(game_state.cursor[NORTH], 5);
+    EXPECT_EQ(state.accepted_mask, BUTTON_LEFT);
+}
+
+TEST_F(MainLoop, PlayWithLeftHeldPlaysThePitAndLeavesTheCursor) {
+    game_state.cursor[SOUTH] = 2;
+    push_key(KEY_LEFT, true);
+    push_key(KEY_LCTRL, true);
+    main_loop_pass(state); // Left alone moves to column 1
+    main_loop_pass(state); // Left and Ctrl: the pit under the cursor is played
+    EXPECT_EQ(game_state.cursor[SOUTH], 1);
+    EXPECT_EQ(game_state.pits[1], 0);
+    EXPECT_EQ(game_state.side_to_move, NORTH);
+}
+
+TEST_F(MainLoop, PlayButtonsDoNothingOnceTheGameIsOver) {
+    game_state.game_over = GAME_FINISHED;
+    push_key(KEY_LALT, true);
+    main_loop_pass(state);
+    EXPECT_EQ(redraw_requested, 0);
+    EXPECT_EQ(state.accepted_mask, BUTTON_LALT);
+}
+
+TEST_F(MainLoop, ARequestedRedrawIsDrawnAndShownBeforeTheButtonsAreRead) {
+    fill_screen(0xFFFF);
+    redraw_requested = 1;
+    push_key(KEY_LSHIFT, true);
+    main_loop_pass(state);
+    EXPECT_EQ(redraw_requested, 0);
+    EXPECT_EQ(screen_pixel(0, 0), screen_value(BOARD_COLOUR));
+    EXPECT_EQ(screen_pixel(40, 80), screen_value(stone_colour(4)));
+    EXPECT_EQ(state.previous_mask, BUTTON_LSHIFT);
+    EXPECT_EQ(state.accepted_mask, BUTTON_LSHIFT);
+}
+
+TEST_F(MainLoop, ComputerAgainstComputerTakesOneReadingPerPassWithoutWaiting) {
+    game_state.game_mode = MODE_CPU_CPU;
+    state.previous_mask = BUTTON_RIGHT;
+    main_loop_pass(state);
+    EXPECT_EQ(state.previous_mask, 0u);
+    EXPECT_EQ(state.accepted_mask, 0u);
+}
+
+TEST_F(MainLoop, AnUnknownModeBehavesAsHumanAgainstHuman) {
+    game_state.game_mode = 9;
+    game_state.side_to_move = NORTH;
+    push_key(KEY_RIGHT, true);
+    main_loop_pass(state);
+    EXPECT_EQ(game_state.cursor[NORTH], 1);
+}
+
+TEST(MainLoopStart, InitSettingsSetsTheDefaultsAndStartsAGame) {
+    temp_dir empty; // no mancala.cfg
+    game_state = {};
+    game_state.pits[0] = 99;
+    init_settings();
+    EXPECT_EQ(game_state.cpu_clock, 200);
+    EXPECT_EQ(game_state.init_stones, 4);
+    EXPECT_EQ(game_state.level, 1);
+    EXPECT_EQ(game_state.board_color, 0);
+    EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+    EXPECT_EQ(game_state.game_rules, RULES_AWARI);
+    EXPECT_EQ(game_state.pits[0], 4);
+    EXPECT_EQ(game_state.cpu_side, NORTH);
+}
+
+} // namespace

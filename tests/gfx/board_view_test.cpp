@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "gfx/board_view.h"
+#include "gfx/font.h"
+#include "gfx/pictures.h"
+#include "gfx/screen.h"
+#include "support/dummy_screen.h"
+#include "support/temp_dir.h"
+#include "support/test_pictures.h"
+
+namespace {
+
+class BoardView : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<temp_dir>();
+        write_plain_pictures(folder->path());
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override {
+        open_test_screen();
+        game_state = {};
+        game_state.init_stones = 4;
+        new_game();
+    }
+
+    // The screen rows y..y+9 as they are now.
+    static std::vector<uint16_t> rows(int y) {
+        std::vector<uint16_t> out;
+        for (int r = y; r < y + 10; ++r)
+            for (int x = 0; x < 320; ++x)
+                out.push_back(screen_pixel(x, r));
+        return out;
+    }
+
+    // What the text line at y shows after draw_game, compared with the board and that text alone.
+    static void expect_line(int y, const char *text, uint32_t color) {
+        draw_game();
+        const auto shown = rows(y);
+        draw_board();
+        if (text)
+            print_text(10, y, text, color);
+        EXPECT_EQ(shown, rows(y)) << "expected line " << y << ": " << (text ? text : "(empty)");
+    }
+
+    static std::unique_ptr<temp_dir> folder;
+};
+
+std::unique_ptr<temp_dir> BoardView::folder;
+
+TEST_F(BoardView, NewGameShowsFourStonesInEveryCellAndBothArrowsOverColumnZero) {
+    draw_board();
+    for (int k = 0; k < 6; ++k)
+        for (int y : {56, 106}) {
+            const int x = 10 + 50 * k;
+            EXPECT_EQ(screen_pixel(x + 1, y), screen_value(stone_colour(4))) << x << "," << y;
+            EXPECT_EQ(screen_pixel(x + 49, y + 49), screen_value(stone_colour(4))) << x << "," << y;
+        }
+    for (int x = 19; x <= 30; ++x) {
+        EXPECT_EQ(screen_pixel(x, 44), screen_value(DOWN_COLOUR)) << x;
+        EXPECT_EQ(screen_pixel(x, 55), screen_value(DOWN_COLOUR)) << x;
+        EXPECT_EQ(screen_pixel(x, 156), screen_value(UP_COLOUR)) << x;
+        EXPECT_EQ(screen_pixel(x, 167), screen_value(UP_COLOUR)) << x;
+    }
+    EXPECT_EQ(screen_pixel(18, 44), screen_value(BOARD_COLOUR));
+    EXPECT_EQ(screen_pixel(31, 167), screen_value(BOARD_COLOUR));
+    EXPECT_EQ(screen_pixel(19, 43), screen_value(BOARD_COLOUR));
+    EXPECT_EQ(screen_pixel(19, 168), screen_value(BOARD_COLOUR));
+    // The frame: black where no arrow covers it, the left edge drawn over the first cells.
+    EXPECT_EQ(screen_pixel(100, 55), 0);
+    EXPECT_EQ(screen_pixel(310, 100), 0);
+    EXPECT_EQ(screen_pixel(100, 156), 0);
+    for (int y = 56; y <= 156; ++y)
+        EXPECT_EQ(screen_pixel(10, y), 0) << y;
+}
+
+TEST_F(BoardView, PitsAppearInTheirScreenColumns) {
+    for (int pit = 0; pit < 12; ++pit)
+        game_state.pits[pit] = pit < 11 ? pit : 10; // counts 0..10 tell the pits apart
+    game_state.pits[11] = 7;
+    game_state.pits[4] = 7;
+    game_state.pits[7] = 1;
+    draw_board();
+    const struct {
+        int x, y, stones;
+    } cells[] = {
+        {10, 56, 7},  // pit 11, upper left
+        {210, 56, 1}, // pit 7
+        {260, 56, 6}, // pit 6, upper right
+        {10, 106, 0}, // pit 0, lower left
+        {210, 106, 7}, // pit 4
+        {260, 106, 5}, // pit 5, lower right
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(screen_pixel(c.x + 25, c.y + 25), screen_value(stone_colour(c.stones)))
+            << c.x << "," << c.y;
+}
+
+TEST_F(BoardView, CountsAboveTenStackTenStonePicturesOnePixelApart) {
+    const struct {
+        int stones;
+        int tens;
+        int rest;
+    } cases[] = {{10, 0, 10}, {11, 1, 1}, {13, 1, 3}, {20, 1, 10}, {25, 2, 5}};
+    for (const auto &c : cases) {
+        game_state.pits[2] = c.stones; // lower row, column 2: cell at (110, 106)
+        draw_board();
+        for (int i = 0; i < c.tens; ++i)
+            EXPECT_EQ(screen_pixel(110 + i, 106 + i), screen_value(stone_colour(10)))
+                << c.stones << " stones, stack " << i;
+        EXPECT_EQ(screen_pixel(110 + c.tens, 106 + c.tens), screen_value(stone_colour(c.rest)))
+            << c.stones;
+        EXPECT_EQ(screen_pixel(110 + c.tens + 49, 106 + c.tens + 49),
+                  screen_value(stone_colour(c.rest)))
+            << c.stones;
+    }
+}
+
+TEST_F(BoardView, ArrowsFollowTheCursors) {
+    game_state.cursor = {5, 3}; // South column 5, North column 3
+    draw_board();
+    EXPECT_EQ(screen_pixel(50 * 3 + 19, 44), screen_value(DOWN_COLOUR));
+    EXPECT_EQ(screen_pixel(50 * 3 + 30, 55), screen_value(DOWN_COLOUR));
+    EXPECT_EQ(screen_pixel(50 * 5 + 19, 156), screen_value(UP_COLOUR));
+    EXPECT_EQ(screen_pixel(50 * 5 + 30, 167), screen_value(UP_COLOUR));
+    EXPECT_EQ(screen_pixel(19, 44), screen_value(BOARD_COLOUR));
+}
+
+TEST_F(BoardView, ScoreLineShowsNorthFirstWithTwoDigits) {
+    game_state.stores = {31, 5};
+    expect_line(180, "North 05 South 31", map_color(255, 255, 255));
+    game_state.stores = {0, 123};
+    expect_line(180, "North 123 South 00", map_color(255, 255, 255));
+}
+
+TEST_F(BoardView, StatusLinesForEachModeAndState) {
+    const uint32_t yellow = map_color(255, 255, 0);
+    const uint32_t white = map_color(255, 255, 255);
+    const uint32_t cyan = map_color(0, 240, 240);
+    const struct {
+        int32_t mode, over, cpu_side, side_to_move;
+        const char *mode_line, *state_line;
+        uint32_t state_color;
+        const char *side_line;
+        uint32_t side_color;
+    } cases[] = {
+        {MODE_HUMAN_CPU, GAME_IN_PLAY, NORTH, SOUTH, "Human vs CPU", nullptr, 0, "South to play",
+         cyan},
+        {MODE_HUMAN_CPU, GAME_IN_PLAY, NORTH, NORTH, "Human vs CPU", "CPU Thinking", white,
+         "North to play", white},
+        {MODE_HUMAN_HUMAN, GAME_IN_PLAY, NORTH, NORTH, "Human vs Human", nullptr, 0,
+         "North to play", white},
+        {MODE_CPU_CPU, GAME_IN_PLAY, SOUTH, SOUTH, "CPU vs CPU", "CPU Thinking", white,
+         "South to play", cyan},
+        {7, GAME_IN_PLAY, NORTH, SOUTH, "CPU vs CPU", nullptr, 0, "South to play", cyan},
+        {MODE_HUMAN_CPU, GAME_FINISHED, NORTH, NORTH, "Human vs CPU", "GAME OVER !", yellow,
+         "North to play", white},
+        {MODE_CPU_CPU, GAME_RESIGNED, NORTH, SOUTH, "CPU vs CPU", "GAME OVER !", yellow,
+         "South to play", cyan},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode_line);
+        game_state.game_mode = c.mode;
+        game_state.game_over = c.over;
+        game_state.cpu_side = c.cpu_side;
+        game_state.side_to_move = c.side_to_move;
+        expect_line(10, c.mode_line, yellow);
+        expect_line(20, c.state_line, c.state_color);
+        expect_line(30, c.side_line, c.side_color);
+    }
+}
+
+} // namespace

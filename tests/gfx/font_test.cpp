@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "gfx/font.h"
+#include "gfx/screen.h"
+#include "support/dummy_screen.h"
+
+namespace {
+
+constexpr uint16_t INK = 0xF800;
+constexpr uint16_t PAPER = 0x0421;
+
+// A full-screen RGB picture whose colour depends on the position, like a backdrop.
+SDL_Surface *make_backdrop() {
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0x0000FF, 0x00FF00,
+                                          0xFF0000, 0);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            auto *p = static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * 3;
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x + y);
+        }
+    return s;
+}
+
+class Font : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        open_test_screen();
+        fill_screen(PAPER);
+        text_backdrop = nullptr;
+    }
+    void TearDown() override { text_backdrop = nullptr; }
+
+    static bool ink(uint8_t glyph, int row, int column) {
+        return (font_glyphs[glyph * 10 + row] >> (5 - column)) & 1;
+    }
+    // Checks that the cell at (x, y) shows glyph with ink and, elsewhere, expected(px, py).
+    template <typename F> void expect_cell(int x, int y, uint8_t glyph, F expected) const {
+        for (int r = 0; r < 10; ++r)
+            for (int k = 0; k < 6; ++k) {
+                const uint16_t want = ink(glyph, r, k) ? INK : expected(x + k, y + r);
+                ASSERT_EQ(screen_pixel(x + k, y + r), want)
+                    << "glyph " << int(glyph) << " at " << x + k << "," << y + r;
+            }
+    }
+};
+
+TEST_F(Font, GlyphTableFollowsTheLayout) {
+    EXPECT_EQ(font_width, 6);
+    EXPECT_EQ(font_height, 10);
+    const uint8_t a[10] = {0x00, 0x08, 0x14, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x00, 0x00};
+    const uint8_t g[10] = {0x00, 0x00, 0x00, 0x1E, 0x22, 0x22, 0x1E, 0x02, 0x22, 0x1C};
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_EQ(font_glyphs['A' * 10 + r], a[r]);
+        EXPECT_EQ(font_glyphs['g' * 10 + r], g[r]);
+    }
+    for (int c = 0; c < 256; ++c) {
+        bool blank = true;
+        for (int r = 0; r < 10; ++r) {
+            EXPECT_EQ(font_glyphs[c * 10 + r] & 0xC0, 0) << "bits 6 and 7 unused, glyph " << c;
+            blank = blank && font_glyphs[c * 10 + r] == 0;
+        }
+        const bool must_be_blank = c == 0x20 || (c >= 0x7F && c <= 0xA0);
+        if (must_be_blank) {
+            EXPECT_TRUE(blank) << c;
+        } else if (c >= 0x21) {
+            EXPECT_FALSE(blank) << c;
+        }
+    }
+}
+
+TEST_F(Font, PrintTextDrawsOnlyTheInkAndLeavesTheRestOfTheCell) {
+    print_text(10, 10, "A", INK);
+    expect_cell(10, 10, 'A', [](int, int) { return PAPER; });
+    EXPECT_EQ(screen_pixel(16, 10), PAPER);
+    EXPECT_EQ(screen_pixel(9, 10), PAPER);
+    // The bar of the A: row 5, columns 0 to 4.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(screen_pixel(10 + k, 15), INK);
+}
+
+TEST_F(Font, AnEmptyTextChangesNothing) {
+    print_text(0, 0, "", INK);
+    print_text_on_backdrop(0, 0, "", INK);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(screen_pixel(x, y), PAPER);
+}
+
+TEST_F(Font, PrintTextDrawsALineFeedAsItsGlyphOnTheSameLine) {
+    print_text(0, 0, "a\nb", INK);
+    expect_cell(0, 0, 'a', [](int, int) { return PAPER; });
+    expect_cell(6, 0, '\n', [](int, int) { return PAPER; });
+    expect_cell(12, 0, 'b', [](int, int) { return PAPER; });
+}
+
+TEST_F(Font, OnTheBackdropEveryPixelOfTheCellIsWritten) {
+    print_text_on_backdrop(20, 30, "Ag", INK);
+    expect_cell(20, 30, 'A', [](int, int) { return uint16_t{0}; });
+    expect_cell(26, 30, 'g', [](int, int) { return uint16_t{0}; });
+
+    SDL_Surface *picture = make_backdrop();
+    text_backdrop = picture;
+    print_text_on_backdrop(100, 200, "x", INK);
+    expect_cell(100, 200, 'x', [](int px, int py) {
+        return static_cast<uint16_t>(map_color(px, py, px + py));
+    });
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(Font, TwoByteSequencesDrawTheirLatinOneGlyph) {
+    const struct {
+        const char *text;
+        std::vector<uint8_t> glyphs;
+    } cases[] = {
+        {"\xC3\xA9", {0xE9}},
+        {"\xC2\xB0", {0xB0}},
+        {"\xE9", {0xE9}},
+        {"e\xC3", {'e', 0xC3}},
+        {"\xC2\xC3\xA9", {0xC3, 0xA9}}, // 0xC2 takes the next byte as it is
+    };
+    for (const auto &c : cases) {
+        fill_screen(PAPER);
+        print_text_on_backdrop(0, 0, c.text, INK);
+        int x = 0;
+        for (uint8_t glyph : c.glyphs) {
+            expect_cell(x, 0, glyph, [](int, int) { return uint16_t{0}; });
+            x += 6;
+        }
+        EXPECT_EQ(screen_pixel(x, 0), PAPER) << "pen advanced once per glyph: " << c.text;
+    }
+}
+
+TEST_F(Font, FiftyThreeGlyphsFillTheLine) {
+    const std::string line(53, '#');
+    print_text_on_backdrop(0, 0, line.c_str(), INK);
+    for (int x = 0; x < 320; ++x)
+        EXPECT_EQ(screen_pixel(x, 5) != PAPER, x <= 317) << x;
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gfx/board_view.h"
+#include "gfx/font.h"
+#include "gfx/pictures.h"
+#include "gfx/screen.h"
+#include "support/dummy_screen.h"
+#include "support/pause_recorder.h"
+#include "support/temp_dir.h"
+#include "support/test_png.h"
+
+namespace {
+
+// Appends every path the program opens to opened.log, so the parent of a child process can read it.
+SDL_Surface *logging_loader(const char *path) {
+    if (FILE *log = std::fopen("opened.log", "a")) {
+        std::fprintf(log, "%s\n", path);
+        std::fclose(log);
+    }
+    return IMG_Load(path);
+}
+
+std::string opened_files(const temp_dir &dir) { return dir.read_file("opened.log"); }
+
+void write_picture(const temp_dir &dir, const std::string &name, int size_x, int size_y,
+                   rgba colour) {
+    write_test_png(dir.path() + "/" + name, size_x, size_y, [&](int, int) { return colour; });
+}
+
+const char *const FULL_SCREEN[] = {"splash.png", "board.png", "help.png", "background.png"};
+
+std::string stone_name(int n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "images/stone%02d-50x50.png", n);
+    return name;
+}
+
+void write_all_pictures(const temp_dir &dir) {
+    dir.write_file("images/.keep", "");
+    for (const char *name : FULL_SCREEN)
+        write_picture(dir, name, 320, 240, {40, 80, 120, 255});
+    for (int n = 0; n <= 10; ++n)
+        write_picture(dir, stone_name(n), 50, 50, {uint8_t(20 * n), 100, 50, 255});
+    write_picture(dir, "images/down-12x12.png", 12, 12, {255, 0, 0, 255});
+    write_picture(dir, "images/up-12x12.png", 12, 12, {0, 0, 255, 255});
+}
+
+class Pictures : public ::testing::Test {
+  protected:
+    void SetUp() override { write_all_pictures(dir); }
+    temp_dir dir;
+};
+
+TEST_F(Pictures, EachFileIsOpenedOnceInTheOrderOfFirstUse) {
+    EXPECT_EXIT(
+        {
+            set_picture_loader(logging_loader);
+            open_test_screen();
+            pause_recorder no_sleep;
+            show_splash();
+            show_background_picture();
+            draw_board();
+            draw_board();
+            show_background_picture();
+            show_help_picture();
+            show_help_picture();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::string expected = "./splash.png\n./background.png\n./board.png\n";
+    for (int n = 0; n <= 10; ++n)
+        expected += "./" + stone_name(n) + "\n";
+    expected += "./images/down-12x12.png\n./images/up-12x12.png\n./help.png\n";
+    EXPECT_EQ(opened_files(dir), expected);
+}
+
+TEST_F(Pictures, AMissingBoardIsBlackAndNotLookedForAgain) {
+    std::remove("board.png");
+    EXPECT_EXIT(
+        {
+            set_picture_loader(logging_loader);
+            open_test_screen();
+            fill_screen(0xFFFF);
+            draw_board();
+            const bool black_first = screen_pixel(0, 0) == 0 && screen_pixel(319, 239) == 0;
+            write_picture(dir, "board.png", 320, 240, {255, 255, 255, 255});
+            fill_screen(0xFFFF);
+            draw_board();
+            const bool black_again = screen_pixel(0, 0) == 0 && screen_pixel(319, 239) == 0;
+            std::exit(black_first && black_again ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(opened_files(dir).find("./board.png\n"), 0u);
+    EXPECT_EQ(opened_files(dir).rfind("./board.png"), 0u) << "opened only once";
+}
+
+TEST_F(Pictures, AMissingBackdropLeavesTextOnBlack) {
+    std::remove("background.png");
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            show_help_picture();
+            const bool help_is_backdrop = text_backdrop != nullptr;
+            show_background_picture();
+            std::exit(help_is_backdrop && text_backdrop == nullptr && screen_pixel(5, 5) == 0
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Pictures, AMissingStoneEndsTheProgramWithoutTryingTheLaterOnes) {
+    std::remove("images/stone07-50x50.png");
+    EXPECT_EXIT(
+        {
+            set_picture_loader(logging_loader);
+            open_test_screen();
+            draw_board();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^unable to load \\./images/stone07-50x50\\.png\n$");
+    const std::string opened = opened_files(dir);
+    EXPECT_NE(opened.find("stone07"), std::string::npos);
+    EXPECT_EQ(opened.find("stone08"), std::string::npos);
+    EXPECT_EQ(opened.find("stone10"), std::string::npos);
+}
+
+TEST_F(Pictures, AFileThatIsNotAPngCountsAsMissing) {
+    dir.write_file("images/stone03-50x50.png", "this is not a picture");
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            draw_stones(10, 56, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^unable to load \\./images/stone03-50x50\\.png\n$");
+}
+
+TEST_F(Pictures, AMissingArrowEndsTheProgramAfterBothAreTried) {
+    std::remove("images/up-12x12.png");
+    EXPECT_EXIT(
+        {
+            set_picture_loader(logging_loader);
+            open_test_screen();
+            draw_arrow(25, 56, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^unable to load up/down arrows png\n$");
+    EXPECT_EQ(opened_files(dir), "./images/down-12x12.png\n./images/up-12x12.png\n");
+}
+
+class Splash : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        open_test_screen();
+        reset_input();
+    }
+    void TearDown() override { reset_input(); }
+};
+
+TEST_F(Splash, WaitsFiftyPollsWhenNothingOrAnotherButtonIsPressed) {
+    const uint8_t other_keys[] = {0, 1, 29, 103}; // none, Esc, LCtrl, Up
+    for (uint8_t key : other_keys) {
+        reset_input();
+        if (key)
+            push_key(key, true);
+        pause_recorder pauses;
+        show_splash();
+        EXPECT_EQ(pauses.pauses().size(), 50u) << int(key);
+        EXPECT_EQ(pauses.total_us(), 5000000u) << int(key);
+    }
+}
+
+TEST_F(Splash, EndsAtOnceOnReturnOrLeftAlt) {
+    for (uint8_t key : {uint8_t(28), uint8_t(56)}) {
+        reset_input();
+        push_key(key, true);
+        pause_recorder pauses;
+        show_splash();
+        EXPECT_TRUE(pauses.pauses().empty()) << int(key);
+    }
+    // Pressed a few polls in, it ends at that poll.
+    reset_input();
+    SDL_Event stray{};
+    stray.type = SDL_JOYAXISMOTION;
+    SDL_PushEvent(&stray);
+    SDL_PushEvent(&stray);
+    push_key(28, true);
+    pause_recorder pauses;
+    show_splash();
+    EXPECT_EQ(pauses.pauses().size(), 2u);
+}
+
+} // namespace
