@@ -32,8 +32,8 @@ int choose_cpu_move() {
     const int depth = std::clamp<int32_t>(game_state.level, 1, SEARCH_MAX_DEPTH);
     const move_handle chosen = search_best_move(
         push_position, pop_position, generate_moves,
-        game_state.game_rules != RULES_AWARI ? search_mancala_move : search_awari_move,
-        unmake_move, evaluate, side, depth);
+        game_state.game_rules != RULES_AWARI ? search_mancala_move : search_awari_move, unmake_move,
+        evaluate, side, depth);
     if (chosen == nullptr)
         return game_state.cursor[side];
     const int k = *static_cast<const move_record *>(chosen);

@@ -1,6 +1,7 @@
 #include "ai/search_board.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "game/game_state.h"
@@ -8,7 +9,7 @@
 std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 int stack_top = 0;
 std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
-uint64_t search_node_count = 0;
+size_t search_node_count = 0;
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int POSITION_BYTES = 14;
 constexpr int AWARI_STOPS = 11;   // every pit but the emptied one
 constexpr int MANCALA_STOPS = 13; // every pit and the mover's store
 constexpr int DIRECT_STONES = 32; // sowings of fewer stones are read whole from a table
-constexpr int HIGH_WORD = 6;      // first byte of the second word
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__,
               "the sowing words need a plain byte order");
@@ -39,12 +39,25 @@ constexpr int mancala_stop(int start, int j) {
     return (start - j + 1 + PIT_BYTES) % PIT_BYTES;
 }
 
-// A whole sowing as two additions to the overlapping words at bytes 0..7 and 6..13 (the first
-// leaves bytes 6 and 7 alone). Each word holds the exact integer change, borrows included, so
-// the sums are right on either byte order as long as every count stays within 0..255.
+// A whole sowing is a few additions of machine words over the position: two overlapping words
+// at bytes 0..7 and 6..13 on a 64-bit machine, four at 0, 4, 8 and 10 on a 32-bit one. Each word
+// carries the exact integer change of the bytes it owns (up to where the next word starts),
+// borrows included, so the sums are right on either byte order as long as every count stays
+// within 0..255; the bytes a word shares with the next one are left to that one.
+using sow_word = std::conditional_t<(sizeof(void *) >= 8), uint64_t, uint32_t>;
+constexpr int WORD_BYTES = sizeof(sow_word);
+constexpr int SOW_WORDS = (POSITION_BYTES + WORD_BYTES - 1) / WORD_BYTES;
+
+constexpr int word_start(int w) {
+    return w == SOW_WORDS - 1 ? POSITION_BYTES - WORD_BYTES : w * WORD_BYTES;
+}
+
+constexpr int word_end(int w) {
+    return w == SOW_WORDS - 1 ? POSITION_BYTES : word_start(w + 1);
+}
+
 struct alignas(32) sow_step {
-    uint64_t low;
-    uint64_t high;
+    std::array<sow_word, SOW_WORDS> words;
     int8_t last;      // byte of the last stone, -1 for no stone
     int8_t chain;     // Awari: last when it lies in the opponent's row; Mancala: in the mover's row
     int8_t chain_end; // one past the row of chain
@@ -52,11 +65,14 @@ struct alignas(32) sow_step {
 
 using sow_table = std::array<std::array<sow_step, DIRECT_STONES>, PIT_BYTES>;
 
-constexpr uint64_t word_change(const int (&change)[POSITION_BYTES], int first, int count) {
-    uint64_t word = 0;
-    for (int b = 0; b < count; ++b) {
-        const int shift = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 8 * b : 8 * (7 - b);
-        word += static_cast<uint64_t>(static_cast<int64_t>(change[first + b])) << shift;
+constexpr sow_word word_change(const int (&change)[POSITION_BYTES], int w) {
+    sow_word word = 0;
+    for (int b = word_start(w); b < word_end(w); ++b) {
+        const int place = b - word_start(w);
+        const int shift =
+            8 * (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? place : WORD_BYTES - 1 - place);
+        word +=
+            static_cast<sow_word>(static_cast<uint64_t>(static_cast<int64_t>(change[b])) << shift);
     }
     return word;
 }
@@ -76,8 +92,8 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
                 ++change[last];
             }
             sow_step &step = table[start][n];
-            step.low = word_change(change, 0, HIGH_WORD);
-            step.high = word_change(change, HIGH_WORD, 8);
+            for (int w = 0; w < SOW_WORDS; ++w)
+                step.words[w] = word_change(change, w);
             step.last = static_cast<int8_t>(last);
             const bool in_pits = last >= 0 && last < PIT_BYTES;
             const bool in_mover_row = in_pits && last / SEARCH_ROW_PITS == side;
@@ -93,47 +109,52 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
 constexpr sow_table AWARI_TABLE = make_table<AWARI_STOPS, awari_stop, false>();
 constexpr sow_table MANCALA_TABLE = make_table<MANCALA_STOPS, mancala_stop, true>();
 
-inline uint64_t load_word(const int8_t *from) {
-    uint64_t word;
-    std::memcpy(&word, from, sizeof word);
+using sow_words = std::array<sow_word, SOW_WORDS>;
+
+// The bytes of side's row in each word, for telling an empty row with a few word tests.
+constexpr sow_words row_mask(int side) {
+    int bytes[POSITION_BYTES]{};
+    for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+        bytes[SEARCH_ROW_PITS * side + k] = 0xFF;
+    sow_words mask{};
+    for (int w = 0; w < SOW_WORDS; ++w)
+        mask[w] = word_change(bytes, w);
+    return mask;
+}
+
+constexpr sow_words SOUTH_ROW_MASK = row_mask(SOUTH);
+constexpr sow_words NORTH_ROW_MASK = row_mask(NORTH);
+
+inline sow_word load_word(const int8_t *from) {
+    sow_word word;
+    std::memcpy(&word, from, WORD_BYTES);
     return word;
 }
 
-inline void store_word(int8_t *to, uint64_t word) {
-    std::memcpy(to, &word, sizeof word);
+inline void store_word(int8_t *to, sow_word word) {
+    std::memcpy(to, &word, WORD_BYTES);
 }
 
-// Adds a sowing to the position. The low word first: its bytes 6 and 7 are stale, and the high
-// word puts them right.
-inline void add_sowing(int8_t *counts, uint64_t low, uint64_t high) {
-    store_word(counts, load_word(counts) + low);
-    store_word(counts + HIGH_WORD, load_word(counts + HIGH_WORD) + high);
+template <size_t... W>
+inline bool row_is_empty(const int8_t *counts, const sow_words &mask, std::index_sequence<W...>) {
+    return ((load_word(counts + word_start(W)) & mask[W]) | ...) == 0;
 }
 
-// Sowings of many laps: the rest, plus whole laps by linearity. Kept out of line, since the
-// search almost never sees them.
-template <int STOPS>
-__attribute__((noinline, cold)) const sow_step &sow_laps(const sow_table &table, int8_t *counts,
-                                                         int start, unsigned n) {
-    unsigned rest = n % STOPS;
-    if (rest == 0)
-        rest = STOPS;
-    const uint64_t laps = (n - rest) / STOPS;
-    const sow_step &step = table[start][rest];
-    const sow_step &lap = table[start][STOPS];
-    add_sowing(counts, step.low + laps * lap.low, step.high + laps * lap.high);
-    return step;
+inline bool row_is_empty(const int8_t *counts, const sow_words &mask) {
+    return row_is_empty(counts, mask, std::make_index_sequence<SOW_WORDS>());
 }
 
-// Empties byte start and sows its stones; returns the step that tells where the last one fell.
-template <int STOPS> inline const sow_step &sow(const sow_table &table, int8_t *counts, int start) {
-    // Read as unsigned so that no count, however wrong, can index outside the table.
-    const unsigned n = static_cast<uint8_t>(counts[start]);
-    if (__builtin_expect(n >= DIRECT_STONES, 0))
-        return sow_laps<STOPS>(table, counts, start, n);
-    const sow_step &step = table[start][n];
-    add_sowing(counts, step.low, step.high);
-    return step;
+template <size_t... W>
+inline void add_words(int8_t *counts, const sow_words &change, std::index_sequence<W...>) {
+    const sow_word words[] = {
+        static_cast<sow_word>(load_word(counts + word_start(W)) + change[W])...};
+    (store_word(counts + word_start(W), words[W]), ...);
+}
+
+// Adds a sowing to the position: every word read before any is written, then written in order,
+// so that each shared byte ends with the value of the word that owns it.
+inline void add_sowing(int8_t *counts, const sow_words &change) {
+    add_words(counts, change, std::make_index_sequence<SOW_WORDS>());
 }
 
 // The address of every slot, so that finding the current one is a single load.
@@ -146,6 +167,77 @@ constexpr std::array<int8_t *, SEARCH_DEPTH_SLOTS> SLOT_COUNTS =
 
 inline int8_t *current_counts() {
     return SLOT_COUNTS[stack_top];
+}
+
+inline bool is_captured(int8_t stones) {
+    return static_cast<uint8_t>(stones - 2) < 2;
+}
+
+// The Awari move after its sowing: the capture chain in the opponent's row.
+inline int finish_awari(int side, int8_t *counts, const sow_step &step) {
+    int pit = step.chain;
+    if (pit >= 0 && is_captured(counts[pit])) {
+        // The chain walks back against the sowing, which is up the bytes in search order.
+        const int row_end = step.chain_end;
+        int8_t &store = counts[SEARCH_STORE_BYTE + side];
+        do {
+            store = static_cast<int8_t>(store + counts[pit]);
+            counts[pit] = 0;
+            ++pit;
+        } while (pit < row_end && is_captured(counts[pit]));
+    }
+    return other_side(side);
+}
+
+// The Mancala move after its sowing: the extra turn, or the capture across the board.
+inline int finish_mancala(int side, int8_t *counts, const sow_step &step) {
+    if (step.last >= SEARCH_STORE_BYTE)
+        return side;
+    const int pit = step.chain;
+    if (pit >= 0 && counts[pit] == 1) {
+        // Byte b faces byte 11 - b, as pit i faces pit 11 - i.
+        const int facing = PIT_BYTES - 1 - pit;
+        if (counts[facing] != 0) {
+            int8_t &store = counts[SEARCH_STORE_BYTE + side];
+            store = static_cast<int8_t>(store + 1 + counts[facing]);
+            counts[pit] = 0;
+            counts[facing] = 0;
+        }
+    }
+    return other_side(side);
+}
+
+using finish_fn = int (*)(int side, int8_t *counts, const sow_step &step);
+
+// Moves of many laps: the rest, plus whole laps by linearity. Kept out of line, since the
+// search almost never sees them.
+template <int STOPS, finish_fn FINISH>
+__attribute__((noinline, cold)) int play_laps(const sow_table &table, int side, int8_t *counts,
+                                              int start, unsigned n) {
+    unsigned rest = n % STOPS;
+    if (rest == 0)
+        rest = STOPS;
+    const sow_step &step = table[start][rest];
+    const sow_word laps = (n - rest) / STOPS;
+    sow_words change = step.words;
+    for (int w = 0; w < SOW_WORDS; ++w)
+        change[w] += laps * table[start][STOPS].words[w];
+    add_sowing(counts, change);
+    return FINISH(side, counts, step);
+}
+
+// Empties the pit of the move, sows its stones and finishes the move by the rules.
+template <int STOPS, finish_fn FINISH>
+inline int play_move(const sow_table &table, int side, move_handle move) {
+    int8_t *const counts = current_counts();
+    const int start = search_byte(side, *static_cast<const move_record *>(move));
+    // Read as unsigned so that no count, however wrong, can index outside the table.
+    const unsigned n = static_cast<uint8_t>(counts[start]);
+    if (__builtin_expect(n >= DIRECT_STONES, 0))
+        return play_laps<STOPS, FINISH>(table, side, counts, start, n);
+    const sow_step &step = table[start][n];
+    add_sowing(counts, step.words);
+    return FINISH(side, counts, step);
 }
 
 } // namespace
@@ -189,53 +281,24 @@ const move_handle *generate_moves(int side, int *count) {
     return n != 0 ? list.handles.data() : nullptr;
 }
 
-static inline bool is_captured(int8_t stones) {
-    return static_cast<uint8_t>(stones - 2) < 2;
-}
-
 int search_awari_move(int side, move_handle move) {
-    int8_t *const counts = current_counts();
-    const sow_step &step = sow<AWARI_STOPS>(
-        AWARI_TABLE, counts, search_byte(side, *static_cast<const move_record *>(move)));
-    int pit = step.chain;
-    if (pit >= 0 && is_captured(counts[pit])) {
-        // The chain walks back against the sowing, which is up the bytes in search order.
-        const int row_end = step.chain_end;
-        int8_t &store = counts[SEARCH_STORE_BYTE + side];
-        do {
-            store = static_cast<int8_t>(store + counts[pit]);
-            counts[pit] = 0;
-            ++pit;
-        } while (pit < row_end && is_captured(counts[pit]));
-    }
-    return other_side(side);
+    return play_move<AWARI_STOPS, finish_awari>(AWARI_TABLE, side, move);
 }
 
 int search_mancala_move(int side, move_handle move) {
-    int8_t *const counts = current_counts();
-    const sow_step &step = sow<MANCALA_STOPS>(
-        MANCALA_TABLE, counts, search_byte(side, *static_cast<const move_record *>(move)));
-    if (step.last >= SEARCH_STORE_BYTE)
-        return side;
-    const int pit = step.chain;
-    if (pit >= 0 && counts[pit] == 1) {
-        // Byte b faces byte 11 - b, as pit i faces pit 11 - i.
-        const int facing = PIT_BYTES - 1 - pit;
-        if (counts[facing] != 0) {
-            int8_t &store = counts[SEARCH_STORE_BYTE + side];
-            store = static_cast<int8_t>(store + 1 + counts[facing]);
-            counts[pit] = 0;
-            counts[facing] = 0;
-        }
-    }
-    return other_side(side);
+    return play_move<MANCALA_STOPS, finish_mancala>(MANCALA_TABLE, side, move);
 }
 
 void unmake_move(int, move_handle) {}
 
+static int32_t score(const int8_t *counts, int side) {
+    const int8_t *const stores = counts + SEARCH_STORE_BYTE;
+    return stores[side] - stores[side ^ 1];
+}
+
 // The end of a game inside the search. Each side banks its own row, unlike the live final
-// count: deliberate.
-__attribute__((noinline)) static void bank_rows(int8_t *counts) {
+// count: deliberate. Out of line, so that the usual evaluation makes no call.
+__attribute__((noinline)) static int32_t bank_rows_and_score(int8_t *counts, int side) {
     int south = 0;
     int north = 0;
     for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
@@ -246,18 +309,12 @@ __attribute__((noinline)) static void bank_rows(int8_t *counts) {
     stores[SOUTH] = static_cast<int8_t>(stores[SOUTH] + south);
     stores[NORTH] = static_cast<int8_t>(stores[NORTH] + north);
     std::memset(counts, 0, PIT_BYTES);
+    return score(counts, side);
 }
 
 int32_t evaluate(int side) {
     int8_t *const counts = current_counts();
-    uint32_t south_head, north_head;
-    uint16_t south_tail, north_tail;
-    std::memcpy(&south_head, counts, 4);
-    std::memcpy(&south_tail, counts + 4, 2);
-    std::memcpy(&north_head, counts + 6, 4);
-    std::memcpy(&north_tail, counts + 10, 2);
-    if ((south_head | south_tail) == 0 || (north_head | north_tail) == 0)
-        bank_rows(counts);
-    const int8_t *const stores = counts + SEARCH_STORE_BYTE;
-    return stores[side] - stores[side ^ 1];
+    if (row_is_empty(counts, SOUTH_ROW_MASK) || row_is_empty(counts, NORTH_ROW_MASK))
+        return bank_rows_and_score(counts, side);
+    return score(counts, side);
 }

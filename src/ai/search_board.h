@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ai/negamax.h"
@@ -29,8 +30,9 @@ struct move_list {
 extern std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 extern int stack_top; // the current slot of every callback; 0 holds the root
 extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
-// Calls of push_position since start-up: the size of the searches, for the bench signature.
-extern uint64_t search_node_count;
+// Calls of push_position since start-up, modulo the machine word: the size of a search is the
+// difference of two readings. For the bench signature.
+extern size_t search_node_count;
 
 constexpr int search_byte(int side, int row_index) {
     return SEARCH_ROW_PITS * side + row_index;

@@ -22,7 +22,7 @@ void load_bench_position(const bench_position &position, int32_t level) {
 }
 
 uint64_t search_signature() {
-    const uint64_t before = search_node_count;
+    const size_t before = search_node_count;
     for (const bench_position &position : BENCH_POSITIONS) {
         for (int32_t level = 1; level <= SIGNATURE_LEVEL; ++level) {
             load_bench_position(position, level);

@@ -43,7 +43,7 @@ class cpu_turn_test : public ::testing::Test {
     // Nodes choose_cpu_move visits at the level given.
     static uint64_t nodes_at(int32_t level) {
         game_state.level = level;
-        const uint64_t before = search_node_count;
+        const size_t before = search_node_count;
         choose_cpu_move();
         return search_node_count - before;
     }

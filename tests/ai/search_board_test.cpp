@@ -287,7 +287,7 @@ TEST_F(SearchBoard, SearchMatchesAPlainTreeWalk) {
         if (std::none_of(column_moves.begin(), column_moves.end(), [](bool b) { return b; }))
             continue;
 
-        const uint64_t before = search_node_count;
+        const size_t before = search_node_count;
         const int column = choose_cpu_move();
         EXPECT_EQ(search_node_count - before, plain_nodes);
         ASSERT_TRUE(column >= 0 && column < ROW_PITS);

@@ -31,7 +31,7 @@ TEST_F(SearchSignature, AwariOpeningVisitsTheReferenceNodeCounts) {
         new_game();
         game_state.game_rules = RULES_AWARI;
         game_state.level = c.level;
-        const uint64_t before = search_node_count;
+        const size_t before = search_node_count;
         choose_cpu_move();
         EXPECT_EQ(search_node_count - before, c.nodes) << "level " << c.level;
     }
