@@ -5,7 +5,7 @@
 static search_callbacks callbacks;
 
 // A node with no depth left, kept apart so that the leaves, most of the tree, need no frame.
-static inline __attribute__((always_inline)) int32_t search_leaf(int side, move_handle move) {
+[[gnu::always_inline]] static inline int32_t search_leaf(int side, move_handle move) {
     callbacks.push_position();
     callbacks.make_move(side, move);
     const int32_t value = callbacks.evaluate(side);
@@ -14,20 +14,23 @@ static inline __attribute__((always_inline)) int32_t search_leaf(int side, move_
     return value;
 }
 
-// Best of the replies of next, all of them leaves.
-static inline __attribute__((always_inline)) int32_t best_leaf(int next, const move_handle *moves,
-                                                               const move_handle *end) {
+// The best value among the replies of next, each valued by search_reply.
+template <typename REPLY>
+[[gnu::always_inline]] static inline int32_t best_reply(int next, const move_handle *moves,
+                                                        int count, REPLY search_reply) {
     int32_t best = VALUE_FLOOR;
-    for (const move_handle *m = moves; m != end; ++m) {
-        const int32_t v = search_leaf(next, *m);
+    for (const move_handle *m = moves, *end = moves + count; m != end; ++m) {
+        const int32_t v = search_reply(next, *m);
         if (v > best)
             best = v;
     }
     return best;
 }
 
-// A node with one ply left, inlined into its parent so that it needs no frame of its own.
-static inline __attribute__((always_inline)) int32_t search_frontier(int side, move_handle move) {
+// A node with depth left, its replies valued by search_reply.
+template <typename REPLY>
+[[gnu::always_inline]] static inline int32_t search_inner(int side, move_handle move,
+                                                          REPLY search_reply) {
     callbacks.push_position();
     const int next = callbacks.make_move(side, move);
     int count = 0;
@@ -36,7 +39,8 @@ static inline __attribute__((always_inline)) int32_t search_frontier(int side, m
     if (count <= 0) {
         value = callbacks.evaluate(side);
     } else {
-        const int32_t best = best_leaf(next, moves, moves + count);
+        const int32_t best = best_reply(next, moves, count, search_reply);
+        // An extra turn keeps the sign.
         value = next == side ? best : -best;
     }
     callbacks.unmake_move(side, move);
@@ -44,41 +48,24 @@ static inline __attribute__((always_inline)) int32_t search_frontier(int side, m
     return value;
 }
 
-int32_t search_node(int side, move_handle move, int depth) {
-    if (depth == 0)
-        return search_leaf(side, move);
+// A node with one ply left, inlined into its parent so that it needs no frame of its own.
+[[gnu::always_inline]] static inline int32_t search_frontier(int side, move_handle move) {
+    return search_inner(side, move, search_leaf);
+}
 
-    callbacks.push_position();
-    const int next = callbacks.make_move(side, move);
-    int count = 0;
-    const move_handle *const moves = callbacks.generate_moves(next, &count);
-    int32_t value;
-    if (count <= 0) {
-        value = callbacks.evaluate(side);
-    } else {
-        int32_t best = VALUE_FLOOR;
-        const move_handle *const end = moves + count;
-        if (depth == 1) {
-            best = best_leaf(next, moves, end);
-        } else if (depth == 2) {
-            for (const move_handle *m = moves; m != end; ++m) {
-                const int32_t v = search_frontier(next, *m);
-                if (v > best)
-                    best = v;
-            }
-        } else {
-            for (const move_handle *m = moves; m != end; ++m) {
-                const int32_t v = search_node(next, *m, depth - 1);
-                if (v > best)
-                    best = v;
-            }
-        }
-        // An extra turn keeps the sign.
-        value = next == side ? best : -best;
+int32_t search_node(int side, move_handle move, int depth) {
+    switch (depth) {
+    case 0:
+        return search_leaf(side, move);
+    case 1:
+        return search_inner(side, move, search_leaf);
+    case 2:
+        return search_inner(side, move, search_frontier);
+    default:
+        return search_inner(side, move, [depth](int next, move_handle reply) {
+            return search_node(next, reply, depth - 1);
+        });
     }
-    callbacks.unmake_move(side, move);
-    callbacks.pop_position();
-    return value;
 }
 
 move_handle search_best_move(push_position_fn push_position, pop_position_fn pop_position,

@@ -212,8 +212,8 @@ using finish_fn = int (*)(int side, int8_t *counts, const sow_step &step);
 // Moves of many laps: the rest, plus whole laps by linearity. Kept out of line, since the
 // search almost never sees them.
 template <int STOPS, finish_fn FINISH>
-__attribute__((noinline, cold)) int play_laps(const sow_table &table, int side, int8_t *counts,
-                                              int start, unsigned n) {
+[[gnu::noinline, gnu::cold]] int play_laps(const sow_table &table, int side, int8_t *counts,
+                                           int start, unsigned n) {
     unsigned rest = n % STOPS;
     if (rest == 0)
         rest = STOPS;
@@ -298,7 +298,7 @@ static int32_t score(const int8_t *counts, int side) {
 
 // The end of a game inside the search. Each side banks its own row, unlike the live final
 // count: deliberate. Out of line, so that the usual evaluation makes no call.
-__attribute__((noinline)) static int32_t bank_rows_and_score(int8_t *counts, int side) {
+[[gnu::noinline]] static int32_t bank_rows_and_score(int8_t *counts, int side) {
     int south = 0;
     int north = 0;
     for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
