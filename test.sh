@@ -4,10 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES xvfb xauth xdotool strace
+ensure_packages $BUILD_PACKAGES xvfb xauth xdotool imagemagick strace
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j "$jobs"
+tools/test_install.sh
 tools/test_mips.sh
 tools/test_sanitizers.sh
+tools/fuzz.sh 20

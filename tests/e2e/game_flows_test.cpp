@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "e2e/game_session.h"
+#include "e2e/screen_reading.h"
+
+namespace {
+
+constexpr rgb SELECTED{0, 255, 255};
+constexpr rgb GREY{192, 192, 192};
+constexpr rgb WHITE{255, 255, 255};
+constexpr rgb CYAN{0, 240, 240};
+
+class GameFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(start_x_server(server)) << "Xvfb did not start";
+        folder = copy_run_folder();
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override {
+        kill_game(game);
+        stop_x_server(server);
+        remove_folder(folder);
+    }
+
+    void start() {
+        ASSERT_TRUE(start_game(game, folder, server.display));
+        ASSERT_TRUE(focus_game_window(game)) << "no game window; stderr: " << stderr_of(game);
+    }
+
+    bool screen_shows(const std::function<bool(const rgb_image &)> &test, int timeout_ms = 5000) {
+        return wait_until(
+            [&] {
+                rgb_image image;
+                return capture_screen(game, image) && test(image);
+            },
+            timeout_ms);
+    }
+
+    // The menu with "Back to game" (or another line) highlighted.
+    bool menu_shows_selected(int line_y, const char *label) {
+        return screen_shows(
+            [&](const rgb_image &s) { return shows_text(s, 10, line_y, label, SELECTED); });
+    }
+
+    bool board_shows_score(const char *score) {
+        return screen_shows(
+            [&](const rgb_image &s) { return shows_text(s, 10, 180, score, WHITE); });
+    }
+
+    void press_times(const std::string &key, int times) {
+        for (int i = 0; i < times; ++i)
+            press(game, key);
+    }
+
+    // Waits for screenshot n to be written whole and reads it.
+    bool read_screenshot(int n, rgb_image &image) {
+        const std::string path = folder + "/scr/screenshot_" + std::to_string(n) + ".png";
+        return wait_until([&] { return file_exists(path) && read_test_png(path, image); }, 15000);
+    }
+
+    x_server server;
+    std::string folder;
+    game_process game;
+};
+
+TEST_F(GameFlow, ReturnSkipsTheSplashTheMenuComesFirstAndBackToGameShowsTheBoard) {
+    start();
+    // The splash waits up to five seconds; Return ends it well before.
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 10, 15, "Game mode       : ", GREY) &&
+               shows_text(s, 130, 15, "Human vs CPU", GREY) &&
+               shows_text(s, 10, 155, "Exit", {255, 0, 0});
+    }));
+    press(game, "Control_L");
+    ASSERT_TRUE(board_shows_score("North 00 South 00"));
+    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 10, 10, "Human vs CPU", {255, 255, 0}) &&
+               shows_text(s, 10, 30, "South to play", CYAN);
+    }));
+}
+
+TEST_F(GameFlow, HumanAgainstHumanMovesShowInTheScreenshot) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_times("Down", 3); // Back to game, Save config, Exit, then round to Game mode
+    press(game, "Right");   // Human vs Human
+    ASSERT_TRUE(screen_shows(
+        [](const rgb_image &s) { return shows_text(s, 130, 15, "Human vs Human", SELECTED); }));
+    press(game, "Escape");
+    ASSERT_TRUE(board_shows_score("North 00 South 00"));
+    press(game, "Control_L"); // South sows pit 0 into pits 1 to 4
+    press(game, "Alt_L");     // North sows pit 11 into pits 0 to 3
+    press(game, "Escape");
+    ASSERT_TRUE(menu_shows_selected(15, "Game mode       : "));
+    press_times("Down", 5);
+    press(game, "Control_L"); // Save Screenshot
+    rgb_image shot;
+    ASSERT_TRUE(read_screenshot(0, shot));
+
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 240);
+    EXPECT_EQ(shot.bit_depth, 8);
+    EXPECT_EQ(shot.color_type, 2);
+    for (int x = 40; x <= 300; ++x) {
+        const rgb p = pixel_of(shot, x, 55);
+        ASSERT_EQ(p.r + p.g + p.b, 0) << "frame at " << x;
+    }
+    int white = 0;
+    for (int y = 180; y <= 189; ++y)
+        for (int x = 10; x < 10 + 17 * 6; ++x) {
+            const rgb p = pixel_of(shot, x, y);
+            white += p.r == 248 && p.g == 252 && p.b == 248;
+        }
+    EXPECT_GT(white, 100) << "the score line in white";
+    EXPECT_TRUE(shows_text(shot, 10, 180, "North 00 South 00", WHITE));
+    EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
+
+    board_pictures pictures;
+    ASSERT_TRUE(load_board_pictures(folder, pictures));
+    const std::array<int, 12> expected = {1, 6, 6, 6, 5, 4, 4, 4, 4, 4, 4, 0};
+    EXPECT_EQ(read_pits(shot, pictures), expected);
+}
+
+TEST_F(GameFlow, SavedSettingsAreWrittenAndReadAtTheNextStart) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_times("Down", 3);
+    press(game, "Right"); // mode: Human vs Human
+    press(game, "Down");
+    press(game, "Right"); // rules: Mancala
+    press(game, "Down");
+    press(game, "Right"); // stones: 5
+    press(game, "Down");
+    press(game, "Right"); // level: 2
+    press_times("Down", 7);
+    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    press(game, "Control_L");
+    const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=1\nmancala_game_rules=1\n"
+                                 "mancala_level=2\nmancala_init_stones=5\n";
+    ASSERT_TRUE(
+        wait_until([&] { return read_text_file(folder + "/mancala.cfg") == expected; }, 5000))
+        << read_text_file(folder + "/mancala.cfg");
+    press(game, "Down");
+    ASSERT_TRUE(menu_shows_selected(155, "Exit"));
+    press(game, "Control_L");
+    press(game, "Alt_L");
+    ASSERT_EQ(wait_for_exit(game, 10000), 0);
+
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 130, 15, "Human vs Human", GREY) &&
+               shows_text(s, 130, 25, "Mancala ", GREY) && shows_text(s, 130, 35, "5", GREY) &&
+               shows_text(s, 130, 45, "2", GREY);
+    }));
+    press(game, "Control_L");
+    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 10, 10, "Human vs Human", {255, 255, 0});
+    }));
+}
+
+TEST_F(GameFlow, TheComputerAnswersAMoveOfSouth) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press(game, "Control_L");
+    ASSERT_TRUE(board_shows_score("North 00 South 00"));
+    press(game, "Control_L"); // South plays pit 0
+    // The loop lets North move before it reads the next key.
+    press(game, "Escape");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_times("Up", 4);
+    press(game, "Control_L");
+    rgb_image shot;
+    ASSERT_TRUE(read_screenshot(0, shot));
+    EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
+    board_pictures pictures;
+    ASSERT_TRUE(load_board_pictures(folder, pictures));
+    const std::array<int, 12> pits = read_pits(shot, pictures);
+    int north_empty = 0, total = 0;
+    for (int pit = 0; pit < 12; ++pit) {
+        ASSERT_GE(pits[pit], 0) << "pit " << pit;
+        total += pits[pit];
+        north_empty += pit >= 6 && pits[pit] == 0;
+    }
+    EXPECT_EQ(pits[0], 0) << "South's move";
+    EXPECT_EQ(north_empty, 1) << "North emptied one of its pits";
+    EXPECT_LE(total, 48);
+}
+
+TEST_F(GameFlow, ExitAskedAndConfirmedEndsWithStatusZero) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_times("Down", 2);
+    ASSERT_TRUE(menu_shows_selected(155, "Exit"));
+    press(game, "Control_L");
+    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 140, 100, "press B to confirm !", {255, 0, 0});
+    }));
+    press(game, "Escape"); // declined: back in the menu
+    press(game, "Control_L");
+    press(game, "Alt_L");
+    EXPECT_EQ(wait_for_exit(game, 10000), 0);
+}
+
+TEST_F(GameFlow, ReturnTabAndBackspaceTogetherQuitFromTheMenu) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_together(game, {"Return", "Tab", "BackSpace"});
+    EXPECT_EQ(wait_for_exit(game, 10000), 0);
+}
+
+TEST_F(GameFlow, AMissingStonePictureEndsTheGameWithAMessage) {
+    std::remove((folder + "/images/stone05-50x50.png").c_str());
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press(game, "Control_L");
+    EXPECT_EQ(wait_for_exit(game, 10000), 1);
+    EXPECT_EQ(stderr_of(game), "unable to load ./images/stone05-50x50.png\n");
+}
+
+TEST_F(GameFlow, AVideoBackEndThatCannotStartIsReported) {
+    ASSERT_TRUE(start_game(game, folder, ":4097", {"SDL_VIDEODRIVER=x11"}));
+    EXPECT_EQ(wait_for_exit(game, 10000), 1);
+    EXPECT_NE(stderr_of(game).find("mancala: cannot open the display"), std::string::npos)
+        << stderr_of(game);
+}
+
+} // namespace

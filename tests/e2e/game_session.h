@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/test_png.h"
+
+// A private X server for one test, on a display number it picks itself.
+struct x_server {
+    pid_t pid = -1;
+    std::string display; // ":N"
+};
+bool start_x_server(x_server &server);
+void stop_x_server(x_server &server);
+
+// The real game, started in a fresh copy of the runnable folder.
+struct game_process {
+    pid_t pid = -1;
+    std::string folder;
+    std::string display;
+    std::string window;
+};
+
+// Copies the staged run folder (executable, pictures, help, empty scr/) into a new temp folder;
+// MANCALA_E2E_RUN_DIR names another folder to copy, an installed one say.
+std::string copy_run_folder();
+void remove_folder(const std::string &folder);
+
+// Extra environment as "NAME=value" entries; DISPLAY is set from display when it is not empty.
+bool start_game(game_process &game, const std::string &folder, const std::string &display,
+                const std::vector<std::string> &environment = {});
+// Waits for the game to end; returns its exit status, or -1 when it did not end in time
+// (it is then killed).
+int wait_for_exit(game_process &game, int timeout_ms);
+void kill_game(game_process &game);
+std::string stderr_of(const game_process &game);
+
+// Waits for the game's window and gives it the keyboard.
+bool focus_game_window(game_process &game);
+// xdotool key names: "Return", "Control_L", "Alt_L", "Escape", "Left", "Shift_L", ...
+void press(const game_process &game, const std::string &key);
+void press_together(const game_process &game, const std::vector<std::string> &keys);
+
+// What the X server shows, 320x240 from the top-left corner.
+bool capture_screen(const game_process &game, rgb_image &image);
+
+// Polls condition every 50 ms until it holds or timeout_ms has passed.
+bool wait_until(const std::function<bool()> &condition, int timeout_ms);
+
+std::string read_text_file(const std::string &path);
+bool file_exists(const std::string &path);
