@@ -11,7 +11,9 @@ button_mask held_buttons = 0;
 
 static ticks_hook_fn ticks_hook = nullptr;
 
-void set_ticks_hook(ticks_hook_fn hook) { ticks_hook = hook; }
+void set_ticks_hook(ticks_hook_fn hook) {
+    ticks_hook = hook;
+}
 
 static constexpr uint32_t BUTTON_POLL_US = 100000;
 

@@ -16,7 +16,8 @@
 #include "ui/settings_menu.h"
 
 // These act once per press; the other buttons repeat while held.
-static constexpr button_mask ONCE_PER_PRESS = BUTTON_SPACE | BUTTON_LCTRL | BUTTON_LALT | BUTTON_LSHIFT;
+static constexpr button_mask ONCE_PER_PRESS =
+    BUTTON_SPACE | BUTTON_LCTRL | BUTTON_LALT | BUTTON_LSHIFT;
 
 void init_settings() {
     game_state.cpu_clock = 200;

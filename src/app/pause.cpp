@@ -4,7 +4,9 @@
 
 static pause_hook_fn pause_hook = nullptr;
 
-void set_pause_hook(pause_hook_fn hook) { pause_hook = hook; }
+void set_pause_hook(pause_hook_fn hook) {
+    pause_hook = hook;
+}
 
 void pause_us(uint32_t duration_us) {
     if (pause_hook) {

@@ -43,14 +43,18 @@ extern game_record game_state;
 // Set by whoever changes what the game screen should show; the main loop redraws on its next pass.
 extern int redraw_requested;
 
-constexpr int other_side(int side) { return 1 - side; }
+constexpr int other_side(int side) {
+    return 1 - side;
+}
 
 // True when pit lies in the row that side owns: South 0..5, North 6..11.
 constexpr bool own_row(int side, int pit) {
     return side == SOUTH ? (pit >= 0 && pit < ROW_PITS) : (pit >= ROW_PITS && pit < PIT_COUNT);
 }
 
-constexpr int opposite_pit(int pit) { return PIT_COUNT - 1 - pit; }
+constexpr int opposite_pit(int pit) {
+    return PIT_COUNT - 1 - pit;
+}
 
 // Cursors hold screen columns; North's row is shown right to left.
 constexpr int pit_under_cursor(int side, int column) {

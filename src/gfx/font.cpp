@@ -42,9 +42,8 @@ static void draw_opaque_cell(int x, int y, uint8_t code, uint16_t ink) {
     const uint8_t *glyph = font_glyphs + code * font_height;
     for (int r = 0; r < font_height; ++r)
         for (int k = 0; k < font_width; ++k)
-            *pixel_at(x + k, y + r) = glyph_bit(glyph, r, k)
-                                          ? ink
-                                          : static_cast<uint16_t>(backdrop_color(x + k, y + r));
+            *pixel_at(x + k, y + r) =
+                glyph_bit(glyph, r, k) ? ink : static_cast<uint16_t>(backdrop_color(x + k, y + r));
 }
 
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color) {

@@ -16,7 +16,9 @@ std::array<SDL_Surface *, 2> arrow_pictures{};
 
 static picture_loader_fn picture_loader = nullptr;
 
-void set_picture_loader(picture_loader_fn loader) { picture_loader = loader; }
+void set_picture_loader(picture_loader_fn loader) {
+    picture_loader = loader;
+}
 
 static SDL_Surface *load_picture(const char *path) {
     return picture_loader ? picture_loader(path) : IMG_Load(path);
@@ -48,11 +50,17 @@ static SDL_Surface *show_full_screen(full_screen_picture &picture) {
     return picture.surface;
 }
 
-void show_board_picture() { show_full_screen(board_picture); }
+void show_board_picture() {
+    show_full_screen(board_picture);
+}
 
-void show_help_picture() { text_backdrop = show_full_screen(help_picture); }
+void show_help_picture() {
+    text_backdrop = show_full_screen(help_picture);
+}
 
-void show_background_picture() { text_backdrop = show_full_screen(background_picture); }
+void show_background_picture() {
+    text_backdrop = show_full_screen(background_picture);
+}
 
 static constexpr int SPLASH_POLLS = 50;
 static constexpr uint32_t SPLASH_POLL_US = 100000;
@@ -99,5 +107,9 @@ void load_arrow_pictures() {
     }
 }
 
-bool stone_pictures_pending() { return stones_load_pending && !stone_pictures[0]; }
-bool arrow_pictures_pending() { return arrows_load_pending && !arrow_pictures[0]; }
+bool stone_pictures_pending() {
+    return stones_load_pending && !stone_pictures[0];
+}
+bool arrow_pictures_pending() {
+    return arrows_load_pending && !arrow_pictures[0];
+}

@@ -53,7 +53,9 @@ uint32_t map_color(int r, int g, int b) {
                       static_cast<uint8_t>(b));
 }
 
-int flip_screen() { return SDL_Flip(screen); }
+int flip_screen() {
+    return SDL_Flip(screen);
+}
 
 void fill_screen(uint32_t color) {
     const auto value = static_cast<uint16_t>(color);

@@ -21,16 +21,18 @@ class Buttons : public ::testing::Test {
 };
 
 uint32_t fake_ticks_ms = 0;
-uint32_t read_fake_ticks() { return fake_ticks_ms; }
+uint32_t read_fake_ticks() {
+    return fake_ticks_ms;
+}
 
 TEST_F(Buttons, EveryKeyOfTheTableSetsItsOwnBit) {
     const struct {
         uint8_t scancode;
         button_mask bit;
     } keys[] = {
-        {103, BUTTON_UP},     {106, BUTTON_RIGHT},  {108, BUTTON_DOWN},    {105, BUTTON_LEFT},
-        {57, BUTTON_SPACE},   {29, BUTTON_LCTRL},   {56, BUTTON_LALT},     {42, BUTTON_LSHIFT},
-        {1, BUTTON_ESCAPE},   {28, BUTTON_RETURN},  {15, BUTTON_TAB},      {14, BUTTON_BACKSPACE},
+        {103, BUTTON_UP},   {106, BUTTON_RIGHT}, {108, BUTTON_DOWN}, {105, BUTTON_LEFT},
+        {57, BUTTON_SPACE}, {29, BUTTON_LCTRL},  {56, BUTTON_LALT},  {42, BUTTON_LSHIFT},
+        {1, BUTTON_ESCAPE}, {28, BUTTON_RETURN}, {15, BUTTON_TAB},   {14, BUTTON_BACKSPACE},
     };
     for (const auto &key : keys) {
         button_sample sample{};
@@ -47,7 +49,7 @@ TEST_F(Buttons, KeysOutsideTheTableAndStrayKeyUpsChangeNothing) {
     button_sample sample{};
     push_key(56, true); // LALT held
     read_buttons(&sample);
-    push_key(30, true);  // the letter A
+    push_key(30, true); // the letter A
     push_key(30, false);
     push_key(103, false); // Up released without having been pressed
     for (int i = 0; i < 3; ++i) {

@@ -17,7 +17,9 @@ constexpr uint8_t KEY_UP = 103, KEY_RIGHT = 106, KEY_LEFT = 105, KEY_LCTRL = 29,
                   KEY_ESC = 1, KEY_LSHIFT = 42;
 
 uint32_t now_ms = 0;
-uint32_t fake_ticks() { return now_ms; }
+uint32_t fake_ticks() {
+    return now_ms;
+}
 
 class MainLoop : public ::testing::Test {
   protected:
@@ -94,8 +96,7 @@ TEST_F(MainLoop, AHeldButtonRepeatsOnlyAfterMoreThanTwoHundredMilliseconds) {
     const struct {
         uint32_t first_ms, ignored_ms, accepted_ms;
     } cases[] = {
-        {1000, 1200, 1201},
-        {4294900, 4295100, 4295101}, // the microsecond time wraps in between
+        {1000, 1200, 1201}, {4294900, 4295100, 4295101}, // the microsecond time wraps in between
     };
     for (const auto &c : cases) {
         reset_input();

@@ -19,8 +19,8 @@ struct settings_snapshot {
 
 settings_snapshot settings() {
     const auto &g = game_state;
-    return {g.cpu_clock,  g.screenshot_requested, g.screenshot_index, g.game_mode,
-            g.game_rules, g.level,                g.init_stones,      g.board_color};
+    return {g.cpu_clock, g.screenshot_requested, g.screenshot_index, g.game_mode, g.game_rules,
+            g.level,     g.init_stones,          g.board_color};
 }
 
 bool operator==(const settings_snapshot &a, const settings_snapshot &b) {

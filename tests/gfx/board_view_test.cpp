@@ -92,10 +92,10 @@ TEST_F(BoardView, PitsAppearInTheirScreenColumns) {
     const struct {
         int x, y, stones;
     } cells[] = {
-        {10, 56, 7},  // pit 11, upper left
-        {210, 56, 1}, // pit 7
-        {260, 56, 6}, // pit 6, upper right
-        {10, 106, 0}, // pit 0, lower left
+        {10, 56, 7},   // pit 11, upper left
+        {210, 56, 1},  // pit 7
+        {260, 56, 6},  // pit 6, upper right
+        {10, 106, 0},  // pit 0, lower left
         {210, 106, 7}, // pit 4
         {260, 106, 5}, // pit 5, lower right
     };

@@ -15,8 +15,8 @@ constexpr uint16_t PAPER = 0x0421;
 
 // A full-screen RGB picture whose colour depends on the position, like a backdrop.
 SDL_Surface *make_backdrop() {
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0x0000FF, 0x00FF00,
-                                          0xFF0000, 0);
+    SDL_Surface *s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
             auto *p = static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * 3;
@@ -107,9 +107,8 @@ TEST_F(Font, OnTheBackdropEveryPixelOfTheCellIsWritten) {
     SDL_Surface *picture = make_backdrop();
     text_backdrop = picture;
     print_text_on_backdrop(100, 200, "x", INK);
-    expect_cell(100, 200, 'x', [](int px, int py) {
-        return static_cast<uint16_t>(map_color(px, py, px + py));
-    });
+    expect_cell(100, 200, 'x',
+                [](int px, int py) { return static_cast<uint16_t>(map_color(px, py, px + py)); });
     SDL_FreeSurface(picture);
 }
 
@@ -118,11 +117,8 @@ TEST_F(Font, TwoByteSequencesDrawTheirLatinOneGlyph) {
         const char *text;
         std::vector<uint8_t> glyphs;
     } cases[] = {
-        {"\xC3\xA9", {0xE9}},
-        {"\xC2\xB0", {0xB0}},
-        {"\xE9", {0xE9}},
-        {"e\xC3", {'e', 0xC3}},
-        {"\xC2\xC3\xA9", {0xC3, 0xA9}}, // 0xC2 takes the next byte as it is
+        {"\xC3\xA9", {0xE9}},   {"\xC2\xB0", {0xB0}},           {"\xE9", {0xE9}},
+        {"e\xC3", {'e', 0xC3}}, {"\xC2\xC3\xA9", {0xC3, 0xA9}}, // 0xC2 takes the next byte as it is
     };
     for (const auto &c : cases) {
         fill_screen(PAPER);

@@ -28,7 +28,9 @@ SDL_Surface *logging_loader(const char *path) {
     return IMG_Load(path);
 }
 
-std::string opened_files(const temp_dir &dir) { return dir.read_file("opened.log"); }
+std::string opened_files(const temp_dir &dir) {
+    return dir.read_file("opened.log");
+}
 
 void write_picture(const temp_dir &dir, const std::string &name, int size_x, int size_y,
                    rgba colour) {
@@ -110,9 +112,8 @@ TEST_F(Pictures, AMissingBackdropLeavesTextOnBlack) {
             show_help_picture();
             const bool help_is_backdrop = text_backdrop != nullptr;
             show_background_picture();
-            std::exit(help_is_backdrop && text_backdrop == nullptr && screen_pixel(5, 5) == 0
-                          ? 0
-                          : 1);
+            std::exit(help_is_backdrop && text_backdrop == nullptr && screen_pixel(5, 5) == 0 ? 0
+                                                                                              : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -26,6 +26,10 @@ void reset_input() {
     held_buttons = 0;
 }
 
-uint16_t screen_pixel(int x, int y) { return *pixel_at(x, y); }
+uint16_t screen_pixel(int x, int y) {
+    return *pixel_at(x, y);
+}
 
-std::string assets_dir() { return MANCALA_ASSETS_DIR; }
+std::string assets_dir() {
+    return MANCALA_ASSETS_DIR;
+}

@@ -4,16 +4,22 @@
 
 static std::vector<uint32_t> recorded;
 
-static void record_pause(uint32_t duration_us) { recorded.push_back(duration_us); }
+static void record_pause(uint32_t duration_us) {
+    recorded.push_back(duration_us);
+}
 
 pause_recorder::pause_recorder() {
     recorded.clear();
     set_pause_hook(record_pause);
 }
 
-pause_recorder::~pause_recorder() { set_pause_hook(nullptr); }
+pause_recorder::~pause_recorder() {
+    set_pause_hook(nullptr);
+}
 
-const std::vector<uint32_t> &pause_recorder::pauses() const { return recorded; }
+const std::vector<uint32_t> &pause_recorder::pauses() const {
+    return recorded;
+}
 
 uint64_t pause_recorder::total_us() const {
     uint64_t total = 0;
@@ -22,4 +28,6 @@ uint64_t pause_recorder::total_us() const {
     return total;
 }
 
-void pause_recorder::clear() { recorded.clear(); }
+void pause_recorder::clear() {
+    recorded.clear();
+}

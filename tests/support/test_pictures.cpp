@@ -5,9 +5,13 @@
 
 #include "gfx/screen.h"
 
-rgba stone_colour(int n) { return {uint8_t(8 + 20 * n), uint8_t(240 - 16 * n), 64, 255}; }
+rgba stone_colour(int n) {
+    return {uint8_t(8 + 20 * n), uint8_t(240 - 16 * n), 64, 255};
+}
 
-uint16_t screen_value(rgba c) { return static_cast<uint16_t>(map_color(c.r, c.g, c.b)); }
+uint16_t screen_value(rgba c) {
+    return static_cast<uint16_t>(map_color(c.r, c.g, c.b));
+}
 
 void write_plain_pictures(const std::string &folder) {
     auto plain = [](rgba c) { return [c](int, int) { return c; }; };
