@@ -14,6 +14,7 @@
 #include "gfx/screenshot.h"
 #include "support/dummy_screen.h"
 #include "support/temp_dir.h"
+#include "support/test_png.h"
 
 namespace {
 
@@ -30,29 +31,16 @@ struct png_picture {
 
 png_picture read_png(const std::string &path) {
     png_picture picture;
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    rgb_image image;
+    if (!read_test_png(path, image))
         return picture;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return png_picture{};
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &picture.width, &picture.height, &picture.bit_depth,
-                 &picture.color_type, &picture.interlace, nullptr, nullptr);
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (uint32_t x = 0; x < picture.width && 3 * x + 2 < row.size(); ++x)
-            picture.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+    picture.width = static_cast<uint32_t>(image.width);
+    picture.height = static_cast<uint32_t>(image.height);
+    picture.bit_depth = image.bit_depth;
+    picture.color_type = image.color_type;
+    picture.interlace = image.interlace;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        picture.pixels.push_back({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]});
     picture.read = true;
     return picture;
 }

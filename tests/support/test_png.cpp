@@ -53,6 +53,7 @@ bool read_test_png(const std::string &path, rgb_image &image) {
     image.height = static_cast<int>(png_get_image_height(png, info));
     image.bit_depth = png_get_bit_depth(png, info);
     image.color_type = png_get_color_type(png, info);
+    image.interlace = png_get_interlace_type(png, info);
     const size_t row_bytes = png_get_rowbytes(png, info);
     std::vector<png_byte> row(row_bytes);
     image.rgb.clear();

@@ -14,7 +14,7 @@ bool write_test_png(const std::string &path, int width, int height,
                     const std::function<rgba(int x, int y)> &colour);
 
 struct rgb_image {
-    int width = 0, height = 0, bit_depth = 0, color_type = -1;
+    int width = 0, height = 0, bit_depth = 0, color_type = -1, interlace = -1;
     std::vector<uint8_t> rgb; // width * height * 3, top row first
 };
 
