@@ -23,10 +23,7 @@ uint32_t fake_ticks() {
 
 class MainLoop : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        folder = std::make_unique<temp_dir>();
-        write_plain_pictures(folder->path());
-    }
+    static void SetUpTestSuite() { folder = enter_plain_pictures_folder(); }
     static void TearDownTestSuite() { folder.reset(); }
 
     void SetUp() override {

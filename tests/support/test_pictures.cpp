@@ -28,3 +28,9 @@ void write_plain_pictures(const std::string &folder) {
     write_test_png(folder + "/images/down-12x12.png", 12, 12, plain(DOWN_COLOUR));
     write_test_png(folder + "/images/up-12x12.png", 12, 12, plain(UP_COLOUR));
 }
+
+std::unique_ptr<temp_dir> enter_plain_pictures_folder() {
+    auto folder = std::make_unique<temp_dir>();
+    write_plain_pictures(folder->path());
+    return folder;
+}

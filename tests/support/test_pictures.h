@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "support/test_png.h"
 
 // Every picture of the game as a plain colour of its own, so each pixel tells which one put it
@@ -15,6 +17,8 @@ constexpr rgba BACKGROUND_COLOUR{10, 40, 20, 255};
 constexpr rgba HELP_COLOUR{30, 20, 60, 255};
 
 void write_plain_pictures(const std::string &folder);
+// A new folder holding the plain pictures, the working directory while it lives.
+std::unique_ptr<temp_dir> enter_plain_pictures_folder();
 
 // The 16-bit screen value of a picture colour.
 uint16_t screen_value(rgba c);
