@@ -4,9 +4,9 @@
 
 #include "ai/negamax.h"
 #include "ai/search_board.h"
-#include "app/pause.h"
 #include "game/availability.h"
 #include "game/game_state.h"
+#include "platform/pause.h"
 
 int cpu_turn() {
     // The game is over, or the side to move has no playable pit.

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "ai/cpu_turn.h"
-#include "app/config_file.h"
 #include "device/cpu_clock.h"
 #include "game/availability.h"
+#include "game/config_file.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "gfx/board_view.h"

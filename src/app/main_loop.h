@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/buttons.h"
+#include "platform/buttons.h"
 
 constexpr uint32_t MAIN_REPEAT_US = 200000;
 

@@ -1,6 +1,6 @@
 #include "game/game_view.h"
 
-#include "app/pause.h"
+#include "platform/pause.h"
 
 void (*game_view_step)() = nullptr;
 void (*game_view_draw)() = nullptr;

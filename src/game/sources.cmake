@@ -1,6 +1,7 @@
 list(APPEND MANCALA_CORE_SOURCES
   src/game/availability.cpp
   src/game/awari_move.cpp
+  src/game/config_file.cpp
   src/game/game_end.cpp
   src/game/game_state.cpp
   src/game/game_view.cpp

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/buttons.h"
-#include "app/pause.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
+#include "platform/pause.h"
 
 std::array<SDL_Surface *, STONE_PICTURE_COUNT> stone_pictures{};
 std::array<SDL_Surface *, 2> arrow_pictures{};

@@ -1,8 +1,8 @@
 #include "ui/confirm_prompt.h"
 
-#include "app/buttons.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 #include "ui/settings_menu.h"
 
 int confirm_prompt() {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/buttons.h"
+#include "platform/buttons.h"
 
 constexpr int HELP_ROWS = 24;
 constexpr int HELP_COLUMNS = 53;

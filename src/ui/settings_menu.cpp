@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdio>
 
-#include "app/config_file.h"
-#include "app/pause.h"
 #include "device/cpu_clock.h"
+#include "game/config_file.h"
 #include "game/game_state.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
+#include "platform/pause.h"
 #include "ui/confirm_prompt.h"
 #include "ui/fit_text.h"
 #include "ui/help_viewer.h"

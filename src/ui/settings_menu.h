@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/buttons.h"
+#include "platform/buttons.h"
 
 constexpr int MENU_GAME_MODE = 0;
 constexpr int MENU_GAME_RULES = 1;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/buttons.h"
 #include "app/main_loop.h"
 #include "game/game_state.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 #include "support/dummy_screen.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/config_file.h"
 #include "fuzz_folder.h"
+#include "game/config_file.h"
 #include "game/game_state.h"
 
 // Whatever the file holds, the settings that later steps depend on stay where they can be used.

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "ai/cpu_turn.h"
-#include "app/pause.h"
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "platform/pause.h"
 
 static void no_pause(uint32_t) {}
 

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "app/buttons.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 
 void open_test_screen() {
     if (!screen && !open_screen())

@@ -1,6 +1,6 @@
 #include "support/pause_recorder.h"
 
-#include "app/pause.h"
+#include "platform/pause.h"
 
 static std::vector<uint32_t> recorded;
 

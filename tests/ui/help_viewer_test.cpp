@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/buttons.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/help_text.h"

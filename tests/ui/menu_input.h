@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/buttons.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 #include "support/dummy_screen.h"
 
 // Linux key codes of the buttons, as the device's console reports them.

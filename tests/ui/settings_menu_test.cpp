@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/buttons.h"
 #include "game/game_state.h"
 #include "gfx/screen.h"
+#include "platform/buttons.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/help_text.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config_file.h"
+#include "game/config_file.h"
 #include "game/game_state.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/pause.h"
+#include "platform/pause.h"
 
 #include <unistd.h>
 

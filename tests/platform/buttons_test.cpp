@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/buttons.h"
+#include "platform/buttons.h"
 #include "support/dummy_screen.h"
 #include "support/pause_recorder.h"
 

@@ -1,4 +1,4 @@
-#include "app/config_file.h"
+#include "game/config_file.h"
 
 #include <unistd.h>
 

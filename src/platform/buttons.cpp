@@ -1,11 +1,11 @@
-#include "app/buttons.h"
+#include "platform/buttons.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <cstring>
 
-#include "app/pause.h"
+#include "platform/pause.h"
 
 button_mask held_buttons = 0;
 

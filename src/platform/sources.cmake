@@ -1,0 +1,4 @@
+list(APPEND MANCALA_CORE_SOURCES
+  src/platform/pause.cpp)
+list(APPEND MANCALA_DISPLAY_SOURCES
+  src/platform/buttons.cpp)
