@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/quit_request.h"
+
 static search_callbacks callbacks;
 
 // A node with no depth left, kept apart so that the leaves, most of the tree, need no frame.
@@ -62,6 +64,9 @@ int32_t search_node(int side, move_handle move, int depth) {
     case 2:
         return search_inner(side, move, search_frontier);
     default:
+        // Three plies or more below: a few hundred nodes apart, so a quit signal is seen within
+        // milliseconds at no cost that the leaves would notice.
+        check_quit_request();
         return search_inner(side, move, [depth](int next, move_handle reply) {
             return search_node(next, reply, depth - 1);
         });

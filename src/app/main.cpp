@@ -6,10 +6,12 @@
 #include "app/main_loop.h"
 #include "device/cpu_clock.h"
 #include "gfx/screen.h"
+#include "platform/quit_request.h"
 
 int main(int, char **) {
     open_hardware();
     std::atexit(exit_handler);
+    install_quit_signals();
     // Every later step draws on the screen, so there is no going on without one.
     if (!start_video()) {
         std::fprintf(stderr, "mancala: cannot open the display: %s\n", SDL_GetError());

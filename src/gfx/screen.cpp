@@ -8,11 +8,16 @@
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
+#include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
 
 uint16_t *pixel_at(int x, int y) {
     return static_cast<uint16_t *>(screen->pixels) + SCREEN_PITCH_PIXELS * y + x;
+}
+
+static void quit_on_request() {
+    quit_program(0);
 }
 
 static void draw_and_flip_game() {
@@ -31,6 +36,7 @@ int open_screen() {
         return 0;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
+    set_quit_action(quit_on_request);
     game_view_step = draw_and_flip_game;
     game_view_draw = draw_game;
     return 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/pause.h"
+#include "platform/quit_request.h"
 
 button_mask held_buttons = 0;
 
@@ -80,7 +81,10 @@ int read_buttons(button_sample *sample) {
             held_buttons |= button_for_event(event.key);
         else if (event.type == SDL_KEYUP)
             held_buttons &= ~button_for_event(event.key);
+        else if (event.type == SDL_QUIT) // the window's close button
+            request_quit();
     }
+    check_quit_request();
 
     sample->mask = held_buttons;
     sample->time_us = time_us;

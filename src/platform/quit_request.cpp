@@ -1,0 +1,38 @@
+#include "platform/quit_request.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+volatile std::sig_atomic_t quit_request_pending = 0;
+
+static quit_action_fn quit_action = nullptr;
+
+static void note_quit_signal(int) {
+    quit_request_pending = 1;
+}
+
+void install_quit_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_quit_signal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a sleep cut short by the signal returns early, so the pause can end the game.
+    action.sa_flags = 0;
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal_number, &action, nullptr);
+}
+
+void request_quit() {
+    quit_request_pending = 1;
+}
+
+void set_quit_action(quit_action_fn action) {
+    quit_action = action;
+}
+
+void honour_quit_request() {
+    if (!quit_request_pending)
+        return;
+    if (quit_action)
+        quit_action();
+    std::exit(0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <csignal>
+
+// Set by the quit signals and by the window's close button; read between steps of long work.
+extern volatile std::sig_atomic_t quit_request_pending;
+
+// SIGTERM, SIGINT and SIGHUP ask the program to end. Installed before the display starts, so
+// that SDL keeps these handlers instead of turning the signals into events of its own.
+void install_quit_signals();
+void request_quit();
+
+// How a quit request ends the program; the screen installs the same ending as the menu's Exit.
+// nullptr restores the plain exit with status 0.
+using quit_action_fn = void (*)();
+void set_quit_action(quit_action_fn action);
+
+// Ends the program when a quit was asked for, else returns at once.
+void honour_quit_request();
+
+inline void check_quit_request() {
+    if (quit_request_pending)
+        honour_quit_request();
+}
