@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES xvfb xauth xdotool imagemagick strace
+ensure_packages $BUILD_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)

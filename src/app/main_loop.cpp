@@ -92,8 +92,12 @@ void main_loop_pass(main_loop_state &state) {
     while (sample.mask == 0) {
         if (game_state.game_mode == MODE_CPU_CPU) {
             state.previous_mask = 0;
+            // Once the game is over nothing changes until a button does.
+            if (game_state.game_over != GAME_IN_PLAY)
+                wait_for_event();
             return;
         }
+        wait_for_event();
         read_buttons(&sample);
     }
 

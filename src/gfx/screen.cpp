@@ -8,6 +8,7 @@
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
+#include "platform/buttons.h"
 #include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
@@ -37,6 +38,7 @@ int open_screen() {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     set_quit_action(quit_on_request);
+    set_quit_probe(take_quit_event);
     game_view_step = draw_and_flip_game;
     game_view_draw = draw_game;
     return 1;

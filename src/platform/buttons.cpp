@@ -97,9 +97,34 @@ int wait_buttons(button_sample *sample) {
     return 1;
 }
 
+// A held button is released only by an event, so the wait for it sleeps between events.
 void wait_release() {
     button_sample sample;
-    do {
+    for (;;) {
         read_buttons(&sample);
-    } while (sample.mask != 0);
+        if (sample.mask == 0)
+            return;
+        wait_for_event();
+    }
+}
+
+static bool event_queued() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 0;
+}
+
+void wait_for_event() {
+    for (uint32_t waited_us = 0; waited_us < IDLE_WAIT_LIMIT_US; waited_us += IDLE_SLICE_US) {
+        if (event_queued())
+            return;
+        idle_us(IDLE_SLICE_US);
+    }
+}
+
+void take_quit_event() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK) > 0)
+        request_quit();
 }

@@ -31,6 +31,17 @@ int read_buttons(button_sample *sample);
 int wait_buttons(button_sample *sample);
 void wait_release();
 
+// While nothing is held only an event can change a reading, so a caller with an empty reading
+// may sleep until one is queued instead of reading again at once. Sleeps in slices of
+// IDLE_SLICE_US, so a press is acted on within that; returns at the latest after
+// IDLE_WAIT_LIMIT_US, so a caller's pass still comes round now and then.
+constexpr uint32_t IDLE_SLICE_US = 5000;
+constexpr uint32_t IDLE_WAIT_LIMIT_US = 1000000;
+void wait_for_event();
+
+// Takes a close request of the window from the queue, leaving every other event in place.
+void take_quit_event();
+
 // Linux input key codes, as the console back-end reports them in the scancode.
 button_mask button_for_scancode(uint8_t scancode);
 // The same physical keys by SDL key symbol, for back-ends with other scancodes (X11).

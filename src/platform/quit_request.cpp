@@ -6,6 +6,7 @@
 volatile std::sig_atomic_t quit_request_pending = 0;
 
 static quit_action_fn quit_action = nullptr;
+static quit_probe_fn quit_probe = nullptr;
 
 static void note_quit_signal(int) {
     quit_request_pending = 1;
@@ -29,10 +30,20 @@ void set_quit_action(quit_action_fn action) {
     quit_action = action;
 }
 
+void set_quit_probe(quit_probe_fn probe) {
+    quit_probe = probe;
+}
+
 void honour_quit_request() {
     if (!quit_request_pending)
         return;
     if (quit_action)
         quit_action();
     std::exit(0);
+}
+
+void look_for_quit_request() {
+    if (quit_probe)
+        quit_probe();
+    check_quit_request();
 }

@@ -15,10 +15,19 @@ void request_quit();
 using quit_action_fn = void (*)();
 void set_quit_action(quit_action_fn action);
 
+// Looks for a close request among the pending input without taking anything else; the input
+// layer installs it once the display is open.
+using quit_probe_fn = void (*)();
+void set_quit_probe(quit_probe_fn probe);
+
 // Ends the program when a quit was asked for, else returns at once.
 void honour_quit_request();
 
+// Cheap enough for the search: only the flag.
 inline void check_quit_request() {
     if (quit_request_pending)
         honour_quit_request();
 }
+
+// The probe, then the flag: for the pauses, where a close of the window must be seen too.
+void look_for_quit_request();

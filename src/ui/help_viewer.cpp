@@ -44,8 +44,8 @@ int help_viewer_pass(help_viewer_state &state) {
     }
     // Readings with nothing held never reach the filter, so a release does not reset it.
     button_sample sample;
-    while (!read_buttons(&sample)) {
-    }
+    while (!read_buttons(&sample))
+        wait_for_event();
     if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, HELP_REPEAT_US))
         return 0;
     state.accepted_time_us = sample.time_us;

@@ -236,12 +236,8 @@ static void leave_settings_menu() {
     }
 }
 
-int settings_menu_pass(settings_menu_state &state) {
-    draw_settings_menu();
-    flip_screen();
-
-    button_sample sample;
-    read_buttons(&sample);
+// One reading acted on. Returns 1 once the player has left.
+static int act_on_menu_reading(settings_menu_state &state, const button_sample &sample) {
     // A reading with nothing held passes too and clears the accepted mask, so a new press acts.
     if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, MENU_REPEAT_US))
         return 0;
@@ -271,6 +267,18 @@ int settings_menu_pass(settings_menu_state &state) {
         return 0;
     leave_settings_menu();
     return 1;
+}
+
+int settings_menu_pass(settings_menu_state &state) {
+    draw_settings_menu();
+    flip_screen();
+    button_sample sample;
+    read_buttons(&sample);
+    const int left = act_on_menu_reading(state, sample);
+    // Nothing held: the next pass would draw the same menu again, so it waits for an event.
+    if (!left && sample.mask == 0)
+        wait_for_event();
+    return left;
 }
 
 int settings_menu() {

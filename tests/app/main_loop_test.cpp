@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/main_loop.h"
+#include "device/cpu_clock.h"
 #include "game/game_state.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
+#include "platform/pause.h"
+#include "platform/quit_request.h"
 #include "support/dummy_screen.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
@@ -188,6 +197,69 @@ TEST_F(MainLoop, ComputerAgainstComputerTakesOneReadingPerPassWithoutWaiting) {
     main_loop_pass(state);
     EXPECT_EQ(state.previous_mask, 0u);
     EXPECT_EQ(state.accepted_mask, 0u);
+    EXPECT_EQ(no_sleep.idle_slices(), 0);
+}
+
+TEST_F(MainLoop, WithNothingHeldTheLoopSleepsUntilTheNextEvent) {
+    const struct {
+        int32_t mode, game_over;
+        bool waits;
+    } cases[] = {
+        {MODE_HUMAN_HUMAN, GAME_IN_PLAY, true},
+        {MODE_HUMAN_CPU, GAME_FINISHED, true},
+        {MODE_CPU_CPU, GAME_FINISHED, true},
+    };
+    for (const auto &c : cases) {
+        reset_input();
+        pause_recorder pauses;
+        state = {};
+        game_state.game_mode = c.mode;
+        game_state.game_over = c.game_over;
+        game_state.side_to_move = SOUTH;
+        game_state.cursor[SOUTH] = 0;
+        redraw_requested = 0;
+        pauses.on_idle([](int slices) {
+            if (slices == 3)
+                push_key(KEY_RIGHT, true);
+        });
+        main_loop_pass(state);
+        EXPECT_EQ(pauses.idle_slices(), 3) << c.mode;
+        EXPECT_TRUE(pauses.pauses().empty()) << c.mode;
+        if (c.mode != MODE_CPU_CPU) {
+            EXPECT_EQ(game_state.cursor[SOUTH], 1) << "the press is acted on in the same pass";
+        } else {
+            main_loop_pass(state); // the next pass reads the press
+            EXPECT_EQ(game_state.cursor[SOUTH], 1);
+        }
+    }
+}
+
+// Runs in the child of an exit test: what the exit handler left behind, written past the
+// streams it closes.
+int report_fd = -1;
+void report_what_the_exit_handler_did() {
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "clock %d MHz, output %s\n", current_clock_mhz,
+                                fcntl(STDOUT_FILENO, F_GETFD) == -1 ? "closed" : "open");
+    if (write(report_fd, line, n) < 0)
+        std::abort();
+}
+
+TEST_F(MainLoop, AQuitSignalRunsTheExitHandlerAndEndsWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            alarm(30); // a child that never sees the signal must not run on
+            report_fd = dup(STDERR_FILENO);
+            std::atexit(report_what_the_exit_handler_did); // runs after the handler
+            std::atexit(exit_handler);
+            install_quit_signals();
+            set_cpu_clock(400);
+            set_pause_hook(nullptr);
+            std::raise(SIGTERM);
+            pause_us(3600u * 1000000u);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "clock 200 MHz, output closed");
 }
 
 TEST_F(MainLoop, AnUnknownModeBehavesAsHumanAgainstHuman) {

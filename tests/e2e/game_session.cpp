@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +187,41 @@ void press_together(const game_process &game, const std::vector<std::string> &ke
     }
     run_xdotool(game, down);
     run_xdotool(game, up);
+}
+
+void send_signal(const game_process &game, int signal_number) {
+    if (game.pid > 0)
+        kill(game.pid, signal_number);
+}
+
+bool close_window(const game_process &game) {
+    Display *display = XOpenDisplay(game.display.c_str());
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(game.window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+double cpu_seconds_of(const game_process &game) {
+    std::istringstream stat(read_text_file("/proc/" + std::to_string(game.pid) + "/stat"));
+    std::string field;
+    // The command name in field 2 holds no blank here ("(mancala)"); user and system time are
+    // fields 14 and 15, in clock ticks.
+    for (int i = 1; i <= 13 && stat >> field; ++i) {
+    }
+    long user = 0, system = 0;
+    if (!(stat >> user >> system))
+        return -1;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool capture_screen(const game_process &game, rgb_image &image) {

@@ -44,6 +44,13 @@ bool focus_game_window(game_process &game);
 void press(const game_process &game, const std::string &key);
 void press_together(const game_process &game, const std::vector<std::string> &keys);
 
+// Asks the game to end the way a launcher or a shutdown does.
+void send_signal(const game_process &game, int signal_number);
+// Asks the game's window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+bool close_window(const game_process &game);
+// Processor time the game has used so far, in seconds; -1 when it is not running.
+double cpu_seconds_of(const game_process &game);
+
 // What the X server shows, 320x240 from the top-left corner.
 bool capture_screen(const game_process &game, rgb_image &image);
 

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/buttons.h"
+#include "platform/pause.h"
+#include "platform/quit_request.h"
 #include "support/dummy_screen.h"
 #include "support/pause_recorder.h"
 
@@ -149,6 +154,84 @@ TEST_F(Buttons, WaitReleaseReturnsOnceNothingIsHeld) {
     push_key(105, false);
     wait_release();
     EXPECT_EQ(held_buttons, 0u);
+}
+
+TEST_F(Buttons, WaitForEventSleepsInShortSlicesUntilSomethingIsQueued) {
+    constexpr int NEVER = -1;
+    constexpr int LIMIT_SLICES = IDLE_WAIT_LIMIT_US / IDLE_SLICE_US;
+    const struct {
+        int key_at_slice; // 0: queued before the wait
+        int slices;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}, {NEVER, LIMIT_SLICES}};
+    for (const auto &c : cases) {
+        reset_input();
+        pause_recorder pauses;
+        if (c.key_at_slice == 0)
+            push_key(105, true);
+        pauses.on_idle([&](int slices) {
+            if (slices == c.key_at_slice)
+                push_key(105, true);
+        });
+        wait_for_event();
+        EXPECT_EQ(pauses.idle_slices(), c.slices) << c.key_at_slice;
+        EXPECT_TRUE(pauses.pauses().empty()) << "idle slices are not pauses of the game";
+        button_sample sample{};
+        read_buttons(&sample);
+        EXPECT_EQ(sample.mask, c.key_at_slice == NEVER ? 0u : BUTTON_LEFT) << c.key_at_slice;
+    }
+    EXPECT_LE(IDLE_SLICE_US, 10000u) << "a press must be acted on within 10 ms";
+}
+
+TEST_F(Buttons, WaitReleaseSleepsWhileTheButtonIsHeld) {
+    pause_recorder pauses;
+    button_sample sample{};
+    push_key(29, true);
+    read_buttons(&sample);
+    pauses.on_idle([](int slices) {
+        if (slices == 4)
+            push_key(29, false);
+    });
+    wait_release();
+    EXPECT_EQ(held_buttons, 0u);
+    EXPECT_EQ(pauses.idle_slices(), 4);
+}
+
+void push_window_close() {
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+}
+
+void report_keys_left_and_exit() {
+    int keys = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        keys += event.type == SDL_KEYDOWN;
+    std::fprintf(stderr, "closed with %d keys left\n", keys);
+    std::exit(0);
+}
+
+TEST_F(Buttons, TheWindowsCloseButtonEndsTheGameAtTheNextReadingOrPause) {
+    EXPECT_EXIT(
+        {
+            push_window_close();
+            button_sample sample{};
+            read_buttons(&sample);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // At a pause the close request is taken from among the keys, which stay queued.
+    EXPECT_EXIT(
+        {
+            set_quit_action(report_keys_left_and_exit);
+            pause_recorder pauses;
+            push_key(29, true);
+            push_window_close();
+            push_key(105, true);
+            pause_us(300000);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "closed with 2 keys left");
 }
 
 TEST(RepeatFilter, IgnoresTheSameMaskWithinTheWindowAcrossTheWrap) {

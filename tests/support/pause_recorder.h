@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-// Takes the place of the real sleep while alive and records every pause asked for.
+// Takes the place of the real sleep while alive and records every pause asked for. The idle
+// slices between empty readings are counted apart, since they are not pauses of the game.
 class pause_recorder {
   public:
     pause_recorder();
@@ -14,4 +16,9 @@ class pause_recorder {
     const std::vector<uint32_t> &pauses() const;
     uint64_t total_us() const;
     void clear();
+
+    int idle_slices() const;
+    // Runs after each idle slice, with the number of slices so far: where a test makes the
+    // event come that the program is waiting for.
+    void on_idle(std::function<void(int slices)> action);
 };

@@ -71,6 +71,17 @@ TEST_F(HelpViewer, ScrollsByLineAndPageWithinTheLimits) {
     }
 }
 
+TEST_F(HelpViewer, WithNothingHeldItSleepsUntilTheNextPress) {
+    load_lines(30);
+    pauses.on_idle([](int slices) {
+        if (slices == 5)
+            push_key(SCAN_DOWN, true);
+    });
+    EXPECT_EQ(help_viewer_pass(state), 0);
+    EXPECT_EQ(pauses.idle_slices(), 5);
+    EXPECT_EQ(help_top, 1);
+}
+
 TEST_F(HelpViewer, DownWalksA24LineFileUntilTheLastLineIsOnTop) {
     load_lines(24);
     for (int i = 0; i < 30; ++i)

@@ -190,6 +190,23 @@ TEST_F(SettingsMenu, ValueButtonsActOnlyWhenHeldAlone) {
     EXPECT_TRUE(game_under_way());
 }
 
+TEST_F(SettingsMenu, WithNothingHeldAPassSleepsUntilTheNextEvent) {
+    open();
+    pauses.on_idle([](int slices) {
+        if (slices == 2)
+            push_key(SCAN_DOWN, true);
+    });
+    EXPECT_EQ(settings_menu_pass(state), 0);
+    EXPECT_EQ(pauses.idle_slices(), 2);
+    EXPECT_EQ(menu_selection, MENU_BACK_TO_GAME) << "the press is read by the next pass";
+    EXPECT_EQ(settings_menu_pass(state), 0);
+    EXPECT_EQ(menu_selection, MENU_SAVE_CONFIG);
+    // Held, the button is read again at once, so that it repeats as before.
+    EXPECT_EQ(settings_menu_pass(state), 0);
+    EXPECT_EQ(pauses.idle_slices(), 2);
+    EXPECT_EQ(menu_selection, MENU_SAVE_CONFIG);
+}
+
 TEST_F(SettingsMenu, SelectionWrapsAtBothEnds) {
     const struct {
         int start;
