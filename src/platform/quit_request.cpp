@@ -16,8 +16,9 @@ void install_quit_signals() {
     struct sigaction action {};
     action.sa_handler = note_quit_signal;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a sleep cut short by the signal returns early, so the pause can end the game.
-    action.sa_flags = 0;
+    // Reads and writes carry on after the handler; sleeps are never restarted, so a pause
+    // still ends early and can end the game.
+    action.sa_flags = SA_RESTART;
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal_number, &action, nullptr);
 }
