@@ -104,13 +104,22 @@ void remove_folder(const std::string &folder) {
 
 bool start_game(game_process &game, const std::string &folder, const std::string &display,
                 const std::vector<std::string> &environment) {
+    return start_game_from(game, folder, folder, display, environment);
+}
+
+bool start_game_from(game_process &game, const std::string &folder,
+                     const std::string &working_folder, const std::string &display,
+                     const std::vector<std::string> &environment) {
     game.folder = folder;
     game.display = display;
+    // From its own folder the game is started as the device's launcher does it.
+    const std::string program = working_folder == folder ? "./mancala" : folder + "/mancala";
+    const std::string error_file = folder + "/stderr.txt";
     game.pid = fork();
     if (game.pid == 0) {
-        if (chdir(folder.c_str()) != 0)
+        if (chdir(working_folder.c_str()) != 0)
             _exit(127);
-        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
         const int null_fd = open("/dev/null", O_RDWR);
         dup2(null_fd, STDIN_FILENO);
@@ -123,7 +132,7 @@ bool start_game(game_process &game, const std::string &folder, const std::string
         setenv("MANCALA_SCALE", "1", 1);
         for (const std::string &entry : environment)
             putenv(strdup(entry.c_str()));
-        execl("./mancala", "./mancala", static_cast<char *>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     return game.pid > 0;

@@ -35,6 +35,11 @@ void remove_folder(const std::string &folder);
 // The window shows the screen at its own size (MANCALA_SCALE=1) unless the entries say otherwise.
 bool start_game(game_process &game, const std::string &folder, const std::string &display,
                 const std::vector<std::string> &environment = {});
+// Starts folder's game by its path from another working folder, as "build/run/mancala" would be
+// started from the project's root.
+bool start_game_from(game_process &game, const std::string &folder,
+                     const std::string &working_folder, const std::string &display,
+                     const std::vector<std::string> &environment = {});
 // Waits for the game to end; returns its exit status, or -1 when it did not end in time
 // (it is then killed).
 int wait_for_exit(game_process &game, int timeout_ms);
