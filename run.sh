@@ -2,16 +2,17 @@
 # Sets up, builds and starts the game from build/run/.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES
-build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+# SDL 1.2 draws through X (XWayland on a Wayland desktop); SDL_VIDEODRIVER names another way.
+if [ -z "${DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
     echo "run.sh: no display found (DISPLAY is not set). Start the game from a desktop session," >&2
-    echo "or under Xvfb: xvfb-run -s '-screen 0 640x480x24' ./run.sh" >&2
+    echo "or under Xvfb: xvfb-run -a -s '-screen 0 640x480x24' ./run.sh" >&2
     exit 1
 fi
+
+. tools/setup.sh
+ensure_packages $GAME_PACKAGES
+build_game -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 cd build/run
 exec ./mancala "$@"

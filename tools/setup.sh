@@ -1,7 +1,10 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # With root rights it runs apt-get; otherwise it prints the exact command and stops.
 
-BUILD_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+# What building and playing the game needs; the test suites and the benchmarks add the rest.
+GAME_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
 
 missing_packages() {
     local pkg missing=""
@@ -31,10 +34,19 @@ ensure_packages() {
     fi
 }
 
-# Configures and builds in build/ with the given extra cmake arguments.
+# Configures and builds everything in build/ with the given extra cmake arguments. The tests and
+# benchmarks are asked for by name, since build_game may have left them switched off there.
 build_project() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S . -B build "$@" || return 1
+    cmake -S . -B build -DMANCALA_TESTS=ON -DMANCALA_BENCH=ON "$@" || return 1
     cmake --build build -j "$jobs" || return 1
+}
+
+# Configures build/ for the game alone and builds the game and its runnable folder build/run/.
+build_game() {
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake -S . -B build -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF "$@" || return 1
+    cmake --build build -j "$jobs" --target mancala || return 1
 }

@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
+#include "app/own_folder.h"
 #include "device/cpu_clock.h"
 #include "gfx/screen.h"
 #include "platform/quit_request.h"
 
-int main(int, char **) {
+int main(int, char **argv) {
+    // Started by path from another folder, the game still finds its pictures, and its settings
+    // and screenshots stay beside it.
+    enter_own_folder(find_executable_path(argv[0]));
     open_hardware();
     std::atexit(exit_handler);
     install_quit_signals();

@@ -1,2 +1,3 @@
 list(APPEND MANCALA_DISPLAY_SOURCES
-  src/app/main_loop.cpp)
+  src/app/main_loop.cpp
+  src/app/own_folder.cpp)

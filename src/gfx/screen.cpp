@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/game_view.h"
 #include "gfx/board_view.h"
@@ -12,6 +14,8 @@
 #include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
+SDL_Surface *window_surface = nullptr;
+int window_scale = 1;
 
 uint16_t *pixel_at(int x, int y) {
     return static_cast<uint16_t *>(screen->pixels) + SCREEN_PITCH_PIXELS * y + x;
@@ -26,13 +30,95 @@ static void draw_and_flip_game() {
     flip_screen();
 }
 
+int read_scale_request(const char *text) {
+    if (!text || !*text)
+        return 0;
+    if (text[0] < '1' || text[0] > '0' + SCALE_MAX || text[1] != '\0')
+        return -1;
+    return text[0] - '0';
+}
+
+int fit_window_scale(int desktop_width, int desktop_height) {
+    for (int factor = SCALE_DEFAULT_MAX; factor > 1; --factor)
+        if (SCREEN_WIDTH * factor + SCALE_DESKTOP_MARGIN_PIXELS <= desktop_width &&
+            SCREEN_HEIGHT * factor + SCALE_DESKTOP_MARGIN_PIXELS <= desktop_height)
+            return factor;
+    return 1;
+}
+
+void scale_surface(const SDL_Surface *source, SDL_Surface *target, int factor) {
+    const int width = source->w * factor;
+    const int target_pitch_pixels = target->pitch / 2;
+    for (int y = 0; y < source->h; ++y) {
+        const auto *from = reinterpret_cast<const uint16_t *>(
+            static_cast<const uint8_t *>(source->pixels) + y * source->pitch);
+        auto *first_row =
+            static_cast<uint16_t *>(target->pixels) + y * factor * target_pitch_pixels;
+        uint16_t *to = first_row;
+        for (int x = 0; x < source->w; ++x)
+            for (int k = 0; k < factor; ++k)
+                *to++ = from[x];
+        for (int k = 1; k < factor; ++k)
+            std::memcpy(first_row + k * target_pitch_pixels, first_row,
+                        static_cast<size_t>(width) * sizeof(uint16_t));
+    }
+}
+
+// Only a desktop window is enlarged; the device's framebuffer and the test back-end show the
+// screen surface itself, as they always did.
+static bool driver_shows_a_window() {
+    char name[32];
+    return SDL_VideoDriverName(name, sizeof name) && std::strcmp(name, "x11") == 0;
+}
+
+static int choose_window_scale() {
+    if (!driver_shows_a_window())
+        return 1;
+    const char *request = std::getenv("MANCALA_SCALE");
+    const int factor = read_scale_request(request);
+    if (factor > 0)
+        return factor;
+    if (factor < 0)
+        std::fprintf(stderr,
+                     "mancala: MANCALA_SCALE=%s is not 1, 2, 3 or 4; sizing the window "
+                     "to the desktop\n",
+                     request);
+    // Before the first video mode this is the desktop's own size.
+    const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
+    return desktop ? fit_window_scale(desktop->current_w, desktop->current_h) : 1;
+}
+
+// The game keeps drawing into a 320x240 surface of the window's pixel format, so colours, pixel
+// addresses and screenshots stay exactly as on the device; flip_screen enlarges it.
+static bool open_scaled_window(int factor) {
+    window_surface =
+        SDL_SetVideoMode(SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor, 16, SDL_SWSURFACE);
+    if (!window_surface)
+        return false;
+    const SDL_PixelFormat *format = window_surface->format;
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, format->Rmask,
+                                  format->Gmask, format->Bmask, 0);
+    if (!screen) {
+        window_surface = nullptr;
+        return false;
+    }
+    window_scale = factor;
+    return true;
+}
+
 int open_screen() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_JoystickOpen(0); // no joystick on most machines; the failure changes nothing
     select_font();
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
+    const int factor = choose_window_scale();
+    // A window too large for the display falls back to the plain size.
+    if (factor == 1 || !open_scaled_window(factor)) {
+        window_surface = nullptr;
+        window_scale = 1;
+        screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
+    }
     if (!screen)
         return 0;
     SDL_ShowCursor(SDL_DISABLE);
@@ -62,7 +148,14 @@ uint32_t map_color(int r, int g, int b) {
 }
 
 int flip_screen() {
-    return SDL_Flip(screen);
+    if (!window_surface)
+        return SDL_Flip(screen);
+    if (SDL_MUSTLOCK(window_surface) && SDL_LockSurface(window_surface) < 0)
+        return -1;
+    scale_surface(screen, window_surface, window_scale);
+    if (SDL_MUSTLOCK(window_surface))
+        SDL_UnlockSurface(window_surface);
+    return SDL_Flip(window_surface);
 }
 
 void fill_screen(uint32_t color) {

@@ -41,6 +41,10 @@ bool file_exists(const std::string &path) {
 }
 
 bool start_x_server(x_server &server) {
+    return start_x_server(server, "320x240x24");
+}
+
+bool start_x_server(x_server &server, const std::string &screen_size) {
     int fds[2];
     if (pipe(fds) != 0)
         return false;
@@ -51,8 +55,8 @@ bool start_x_server(x_server &server) {
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_size.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -102,13 +106,22 @@ void remove_folder(const std::string &folder) {
 
 bool start_game(game_process &game, const std::string &folder, const std::string &display,
                 const std::vector<std::string> &environment) {
+    return start_game_from(game, folder, folder, display, environment);
+}
+
+bool start_game_from(game_process &game, const std::string &folder,
+                     const std::string &working_folder, const std::string &display,
+                     const std::vector<std::string> &environment) {
     game.folder = folder;
     game.display = display;
+    // From its own folder the game is started as the device's launcher does it.
+    const std::string program = working_folder == folder ? "./mancala" : folder + "/mancala";
+    const std::string error_file = folder + "/stderr.txt";
     game.pid = fork();
     if (game.pid == 0) {
-        if (chdir(folder.c_str()) != 0)
+        if (chdir(working_folder.c_str()) != 0)
             _exit(127);
-        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
         const int null_fd = open("/dev/null", O_RDWR);
         dup2(null_fd, STDIN_FILENO);
@@ -117,9 +130,11 @@ bool start_game(game_process &game, const std::string &folder, const std::string
         if (!display.empty())
             setenv("DISPLAY", display.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
+        // The flows read the screen at its own size; a flow that wants another asks for it.
+        setenv("MANCALA_SCALE", "1", 1);
         for (const std::string &entry : environment)
             putenv(strdup(entry.c_str()));
-        execl("./mancala", "./mancala", static_cast<char *>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     return game.pid > 0;
@@ -225,11 +240,44 @@ double cpu_seconds_of(const game_process &game) {
 }
 
 bool capture_screen(const game_process &game, rgb_image &image) {
+    return capture_area(game, 320, 240, image);
+}
+
+bool capture_area(const game_process &game, int width, int height, rgb_image &image) {
     const std::string path = game.folder + "/capture.png";
-    const std::string command = "DISPLAY=" + game.display +
-                                " import -window root -crop 320x240+0+0 +repage PNG24:" + path +
-                                " 2>/dev/null";
+    const std::string command = "DISPLAY=" + game.display + " import -window root -crop " +
+                                std::to_string(width) + "x" + std::to_string(height) +
+                                "+0+0 +repage PNG24:" + path + " 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return false;
-    return read_test_png(path, image);
+    return read_test_png(path, image) && image.width == width && image.height == height;
+}
+
+bool capture_scaled_screen(const game_process &game, int factor, rgb_image &image) {
+    rgb_image window;
+    if (!capture_area(game, 320 * factor, 240 * factor, window))
+        return false;
+    image = {};
+    image.width = 320;
+    image.height = 240;
+    image.rgb.resize(320 * 240 * 3);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.rgb[(y * 320 + x) * 3 + c] =
+                    window.rgb[((y * factor) * window.width + x * factor) * 3 + c];
+    return true;
+}
+
+bool read_window_size(const game_process &game, int &width, int &height) {
+    std::istringstream lines(run_xdotool(game, "getwindowgeometry --shell " + game.window));
+    width = height = 0;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("WIDTH=", 0) == 0)
+            width = std::stoi(line.substr(6));
+        else if (line.rfind("HEIGHT=", 0) == 0)
+            height = std::stoi(line.substr(7));
+    }
+    return width > 0 && height > 0;
 }

@@ -14,6 +14,8 @@ struct x_server {
     std::string display; // ":N"
 };
 bool start_x_server(x_server &server);
+// The same with a screen of the given size, as Xvfb takes it: "1280x1024x24".
+bool start_x_server(x_server &server, const std::string &screen_size);
 void stop_x_server(x_server &server);
 
 // The real game, started in a fresh copy of the runnable folder.
@@ -30,8 +32,14 @@ std::string copy_run_folder();
 void remove_folder(const std::string &folder);
 
 // Extra environment as "NAME=value" entries; DISPLAY is set from display when it is not empty.
+// The window shows the screen at its own size (MANCALA_SCALE=1) unless the entries say otherwise.
 bool start_game(game_process &game, const std::string &folder, const std::string &display,
                 const std::vector<std::string> &environment = {});
+// Starts folder's game by its path from another working folder, as "build/run/mancala" would be
+// started from the project's root.
+bool start_game_from(game_process &game, const std::string &folder,
+                     const std::string &working_folder, const std::string &display,
+                     const std::vector<std::string> &environment = {});
 // Waits for the game to end; returns its exit status, or -1 when it did not end in time
 // (it is then killed).
 int wait_for_exit(game_process &game, int timeout_ms);
@@ -53,6 +61,13 @@ double cpu_seconds_of(const game_process &game);
 
 // What the X server shows, 320x240 from the top-left corner.
 bool capture_screen(const game_process &game, rgb_image &image);
+// What the X server shows in the width x height area from the top-left corner.
+bool capture_area(const game_process &game, int width, int height, rgb_image &image);
+// The game's window shows the screen enlarged factor times: the 320x240 screen read back from
+// the top-left pixel of every block.
+bool capture_scaled_screen(const game_process &game, int factor, rgb_image &image);
+// The size of the game's window (after focus_game_window).
+bool read_window_size(const game_process &game, int &width, int &height);
 
 // Polls condition every 50 ms until it holds or timeout_ms has passed.
 bool wait_until(const std::function<bool()> &condition, int timeout_ms);

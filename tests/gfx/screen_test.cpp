@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -99,6 +101,82 @@ TEST(StartVideo, FailsWhenTheVideoBackEndCannotStart) {
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("DISPLAY", ":4242", 1);
             std::exit(start_video() == 0 ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST(WindowScale, ReadsOnlyAWholeFactorFromOneToFourAsARequest) {
+    const struct {
+        const char *text;
+        int factor;
+    } cases[] = {
+        {nullptr, 0}, {"", 0},    {"1", 1},   {"2", 2},   {"3", 3},   {"4", 4},    {"0", -1},
+        {"5", -1},    {"-2", -1}, {"2x", -1}, {" 2", -1}, {"22", -1}, {"abc", -1}, {"2.5", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(read_scale_request(c.text), c.factor) << (c.text ? c.text : "unset");
+}
+
+TEST(WindowScale, PicksTheLargestFactorUpToThreeThatFitsTheDesktopWithItsMargin) {
+    const struct {
+        int width, height, factor;
+    } cases[] = {
+        {0, 0, 1},      {320, 240, 1},   {703, 544, 1},   {704, 544, 2},
+        {704, 543, 1},  {1024, 768, 2},  {1366, 768, 2},  {1023, 784, 2},
+        {1024, 784, 3}, {1920, 1080, 3}, {3840, 2160, 3}, {7680, 4320, 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fit_window_scale(c.width, c.height), c.factor) << c.width << "x" << c.height;
+}
+
+// A pattern in which every pixel differs from its neighbours, so a block shifted by one shows.
+static uint16_t pattern_pixel(int x, int y) {
+    return static_cast<uint16_t>((x * 7 + y * 311) ^ (y << 9));
+}
+
+TEST(WindowScale, EnlargesEveryPixelIntoABlockAndLeavesTheRestOfTheTargetAlone) {
+    SDL_Surface *source = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16,
+                                               0xF800, 0x07E0, 0x001F, 0);
+    ASSERT_NE(source, nullptr);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            static_cast<uint16_t *>(source->pixels)[y * source->pitch / 2 + x] =
+                pattern_pixel(x, y);
+
+    constexpr uint16_t UNTOUCHED = 0xA5A5;
+    for (int factor = 1; factor <= SCALE_MAX; ++factor) {
+        SCOPED_TRACE(factor);
+        // One column and one row more than needed, and a pitch with padding at each row's end.
+        const int width = SCREEN_WIDTH * factor + 1, height = SCREEN_HEIGHT * factor + 1;
+        SDL_Surface *target =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
+        ASSERT_NE(target, nullptr);
+        auto *pixels = static_cast<uint16_t *>(target->pixels);
+        const int pitch = target->pitch / 2;
+        std::fill(pixels, pixels + pitch * height, UNTOUCHED);
+
+        scale_surface(source, target, factor);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < pitch; ++x) {
+                const bool inside = x < SCREEN_WIDTH * factor && y < SCREEN_HEIGHT * factor;
+                const uint16_t want = inside ? pattern_pixel(x / factor, y / factor) : UNTOUCHED;
+                wrong += pixels[y * pitch + x] != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(target);
+    }
+    SDL_FreeSurface(source);
+}
+
+TEST(WindowScale, TheTestBackEndDrawsStraightIntoTheDisplayWhateverTheRequest) {
+    EXPECT_EXIT(
+        {
+            SDL_Quit();
+            setenv("MANCALA_SCALE", "3", 1);
+            const bool plain = open_screen() && !window_surface && window_scale == 1 &&
+                               SDL_GetVideoSurface() == screen && screen->w == SCREEN_WIDTH;
+            std::exit(plain ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "");
 }
