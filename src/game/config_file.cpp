@@ -13,11 +13,11 @@
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
-// The search keeps 21 positions and counts stones in signed bytes: values past these would break
-// it, so they fall back to the start-up defaults. Everything else is kept as read.
+// A level past the menu's would have the exhaustive search run for hours, so a level is brought
+// to the nearer end of the menu's range. The search counts stones in signed bytes: counts past
+// these fall back to the start-up default. Everything else is kept as read.
 static constexpr int32_t CONFIG_LEVEL_MIN = 1;
-static constexpr int32_t CONFIG_LEVEL_MAX = 20;
-static constexpr int32_t CONFIG_LEVEL_DEFAULT = 1;
+static constexpr int32_t CONFIG_LEVEL_MAX = 10;
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
 static constexpr int32_t CONFIG_STONES_DEFAULT = 4;
@@ -62,8 +62,7 @@ static void read_config_line(char *line) {
 }
 
 static void bring_to_safe_values() {
-    if (game_state.level < CONFIG_LEVEL_MIN || game_state.level > CONFIG_LEVEL_MAX)
-        game_state.level = CONFIG_LEVEL_DEFAULT;
+    game_state.level = std::clamp(game_state.level, CONFIG_LEVEL_MIN, CONFIG_LEVEL_MAX);
     if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
         game_state.init_stones = CONFIG_STONES_DEFAULT;
 }

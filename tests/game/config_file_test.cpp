@@ -88,24 +88,26 @@ const load_case LOAD_CASES[] = {
     {"mode and rules out of the menu's range",
      "mancala_game_mode=5\nmancala_game_rules=7\n",
      {200, 5, 7, 1, 4}},
-    {"level above the menu's range up to the search's limit",
-     "mancala_level=20\n",
-     {200, 0, 0, 20, 4}},
     {"stones outside the menu's range but within the board's",
      "mancala_init_stones=0\n",
      {200, 0, 0, 1, 0}},
     {"ten stones", "mancala_init_stones=10\n", {200, 0, 0, 1, 10}},
     {"clock too large for an int saturates", "psp_cpu_clock=99999999999\n", {INT_MAX, 0, 0, 1, 4}},
-    // Values that would break the search fall back to the defaults.
+    // A level past the menu's would keep the search busy for hours: it becomes the nearer end.
+    {"level 10, the menu's top", "mancala_level=10\n", {200, 0, 0, 10, 4}},
+    {"level 11", "mancala_level=11\n", {200, 0, 0, 10, 4}},
+    {"level 15", "mancala_level=15\n", {200, 0, 0, 10, 4}},
+    {"level 20", "mancala_level=20\n", {200, 0, 0, 10, 4}},
+    {"level 21", "mancala_level=21\n", {200, 0, 0, 10, 4}},
+    {"huge level", "mancala_level=99999999999\n", {200, 0, 0, 10, 4}},
     {"level 0", "mancala_level=0\n", DEFAULTS},
-    {"level 21", "mancala_level=21\n", DEFAULTS},
     {"negative level", "mancala_level=-3\n", DEFAULTS},
-    {"huge level", "mancala_level=99999999999\n", DEFAULTS},
+    {"a level read before another line is brought in range too",
+     "mancala_level=50\nmancala_game_mode=2\n",
+     {200, 2, 0, 10, 4}},
+    // Stone counts that would break the search fall back to the default.
     {"eleven stones", "mancala_init_stones=11\n", DEFAULTS},
     {"negative stones", "mancala_init_stones=-1\n", DEFAULTS},
-    {"an out-of-range level leaves the other settings",
-     "mancala_level=50\nmancala_game_mode=2\n",
-     {200, 2, 0, 1, 4}},
 };
 
 TEST(LoadConfig, ReadsEachLineAsTheFileFormatSays) {
