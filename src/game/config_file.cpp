@@ -1,7 +1,5 @@
 #include "game/config_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "platform/safe_file.h"
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
@@ -68,7 +67,7 @@ static void bring_to_safe_values() {
 }
 
 int load_config() {
-    FILE *file = std::fopen(CONFIG_PATH, "r");
+    FILE *file = open_regular_file(CONFIG_PATH);
     if (!file)
         return 0;
     // A line longer than the buffer arrives in pieces, and each piece counts as a line.
@@ -84,18 +83,14 @@ static bool write_settings(FILE *file) {
     for (const auto &key : CONFIG_KEYS)
         if (std::fprintf(file, "%s=%d\n", key.name, game_state.*key.field) < 0)
             return false;
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    return true;
 }
 
+// A link in place of the file is kept and the file it leads to is rewritten, in its own folder.
 int save_config() {
-    FILE *file = std::fopen(CONFIG_TEMP_PATH, "w");
-    if (!file)
+    file_replacement replacement;
+    if (!begin_file_replacement(replacement, CONFIG_PATH, REPLACE_LINK_TARGET))
         return 1;
-    const bool written = write_settings(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(CONFIG_TEMP_PATH, CONFIG_PATH) != 0) {
-        std::remove(CONFIG_TEMP_PATH);
-        return 1;
-    }
-    return 0;
+    const bool written = write_settings(replacement.file);
+    return finish_file_replacement(replacement, written) ? 0 : 1;
 }
