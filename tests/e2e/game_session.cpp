@@ -196,3 +196,13 @@ bool capture_screen(const game_process &game, rgb_image &image) {
         return false;
     return read_test_png(path, image);
 }
+
+bool wait_for_screen(const game_process &game, const std::function<bool(const rgb_image &)> &test,
+                     int timeout_ms) {
+    return wait_until(
+        [&] {
+            rgb_image image;
+            return capture_screen(game, image) && test(image);
+        },
+        timeout_ms);
+}
