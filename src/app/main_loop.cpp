@@ -27,6 +27,7 @@ void init_settings() {
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.game_rules = RULES_AWARI;
     game_state.screenshot_requested = 0;
+    resume_screenshot_numbering();
     load_config();
     new_game();
     set_cpu_clock(game_state.cpu_clock);

@@ -1,7 +1,5 @@
 #include "game/config_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -10,14 +8,15 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "platform/safe_file.h"
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
-// The search keeps 21 positions and counts stones in signed bytes: values past these would break
-// it, so they fall back to the start-up defaults. Everything else is kept as read.
+// A level past the menu's would have the exhaustive search run for hours, so a level is brought
+// to the nearer end of the menu's range. The search counts stones in signed bytes: counts past
+// these fall back to the start-up default. Everything else is kept as read.
 static constexpr int32_t CONFIG_LEVEL_MIN = 1;
-static constexpr int32_t CONFIG_LEVEL_MAX = 20;
-static constexpr int32_t CONFIG_LEVEL_DEFAULT = 1;
+static constexpr int32_t CONFIG_LEVEL_MAX = 10;
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
 static constexpr int32_t CONFIG_STONES_DEFAULT = 4;
@@ -62,14 +61,13 @@ static void read_config_line(char *line) {
 }
 
 static void bring_to_safe_values() {
-    if (game_state.level < CONFIG_LEVEL_MIN || game_state.level > CONFIG_LEVEL_MAX)
-        game_state.level = CONFIG_LEVEL_DEFAULT;
+    game_state.level = std::clamp(game_state.level, CONFIG_LEVEL_MIN, CONFIG_LEVEL_MAX);
     if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
         game_state.init_stones = CONFIG_STONES_DEFAULT;
 }
 
 int load_config() {
-    FILE *file = std::fopen(CONFIG_PATH, "r");
+    FILE *file = open_regular_file(CONFIG_PATH);
     if (!file)
         return 0;
     // A line longer than the buffer arrives in pieces, and each piece counts as a line.
@@ -85,18 +83,14 @@ static bool write_settings(FILE *file) {
     for (const auto &key : CONFIG_KEYS)
         if (std::fprintf(file, "%s=%d\n", key.name, game_state.*key.field) < 0)
             return false;
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    return true;
 }
 
+// A link in place of the file is kept and the file it leads to is rewritten, in its own folder.
 int save_config() {
-    FILE *file = std::fopen(CONFIG_TEMP_PATH, "w");
-    if (!file)
+    file_replacement replacement;
+    if (!begin_file_replacement(replacement, CONFIG_PATH, REPLACE_LINK_TARGET))
         return 1;
-    const bool written = write_settings(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(CONFIG_TEMP_PATH, CONFIG_PATH) != 0) {
-        std::remove(CONFIG_TEMP_PATH);
-        return 1;
-    }
-    return 0;
+    const bool written = write_settings(replacement.file);
+    return finish_file_replacement(replacement, written) ? 0 : 1;
 }

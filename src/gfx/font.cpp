@@ -30,6 +30,24 @@ void print_text(int x, int y, const char *text, uint32_t color) {
     }
 }
 
+// The mask of a pixel's byte at offset byte_index, as SDL packs 3- and 4-byte pixels.
+static uint32_t mask_of_byte(int byte_index, int bytes_per_pixel) {
+    const int shift =
+        SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * byte_index : 8 * (bytes_per_pixel - 1 - byte_index);
+    return 0xFFu << shift;
+}
+
+bool can_serve_as_backdrop(const SDL_Surface *picture) {
+    if (!picture || !picture->pixels || picture->w < SCREEN_WIDTH || picture->h < SCREEN_HEIGHT)
+        return false;
+    const SDL_PixelFormat *format = picture->format;
+    const int bytes = format->BytesPerPixel;
+    return !format->palette && (bytes == 3 || bytes == 4) &&
+           format->Rmask == mask_of_byte(0, bytes) && format->Gmask == mask_of_byte(1, bytes) &&
+           format->Bmask == mask_of_byte(2, bytes);
+}
+
+// Reads the picture without looking: can_serve_as_backdrop vetted it when it was loaded.
 static uint32_t backdrop_color(int px, int py) {
     if (!text_backdrop)
         return 0;

@@ -16,6 +16,10 @@ extern int font_height;
 // The full-screen picture last shown behind menu or help text, or nullptr.
 extern SDL_Surface *text_backdrop;
 
+// True when the picture covers the whole screen with pixels that begin with their red, green and
+// blue bytes (24- or 32-bit truecolour), which is what the opaque text reads from a backdrop.
+bool can_serve_as_backdrop(const SDL_Surface *picture);
+
 void select_font();
 void print_text(int x, int y, const char *text, uint32_t color);
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color);

@@ -3,13 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pause.h"
+#include "platform/safe_file.h"
 
 std::array<SDL_Surface *, STONE_PICTURE_COUNT> stone_pictures{};
 std::array<SDL_Surface *, 2> arrow_pictures{};
@@ -20,8 +23,50 @@ void set_picture_loader(picture_loader_fn loader) {
     picture_loader = loader;
 }
 
+// The signature, then the IHDR chunk's length, type, width and height (big-endian).
+static constexpr std::array<uint8_t, 8> PNG_SIGNATURE = {0x89, 'P',  'N',  'G',
+                                                         '\r', '\n', 0x1A, '\n'};
+static constexpr size_t PNG_HEADER_BYTES = 24;
+
+static uint32_t read_big_endian(const uint8_t *bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
+           uint32_t{bytes[3]};
+}
+
+// A small file can declare a huge picture, and decoding it would hold all of that memory: only
+// what the screen can show is decoded.
+static bool header_fits_screen(FILE *file) {
+    std::array<uint8_t, PNG_HEADER_BYTES> header{};
+    if (std::fread(header.data(), 1, header.size(), file) != header.size())
+        return false;
+    if (!std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), header.begin()) ||
+        std::memcmp(&header[12], "IHDR", 4) != 0)
+        return false;
+    const uint32_t width = read_big_endian(&header[16]);
+    const uint32_t height = read_big_endian(&header[20]);
+    return width <= SCREEN_WIDTH && height <= SCREEN_HEIGHT;
+}
+
+SDL_Surface *load_png_picture(const char *path) {
+    FILE *file = open_regular_file(path);
+    if (!file)
+        return nullptr;
+    if (!header_fits_screen(file) || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_RWops *source = SDL_RWFromFP(file, 1);
+    if (!source) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_Surface *picture = IMG_LoadPNG_RW(source);
+    SDL_RWclose(source);
+    return picture;
+}
+
 static SDL_Surface *load_picture(const char *path) {
-    return picture_loader ? picture_loader(path) : IMG_Load(path);
+    return picture_loader ? picture_loader(path) : load_png_picture(path);
 }
 
 // A file is opened at most once per run, whether or not it loaded.
@@ -29,12 +74,13 @@ struct full_screen_picture {
     const char *path;
     SDL_Surface *surface;
     bool load_pending;
+    bool backdrop; // text is drawn over it, so it must suit can_serve_as_backdrop
 };
 
-static full_screen_picture splash_picture{"./splash.png", nullptr, true};
-static full_screen_picture board_picture{"./board.png", nullptr, true};
-static full_screen_picture help_picture{"./help.png", nullptr, true};
-static full_screen_picture background_picture{"./background.png", nullptr, true};
+static full_screen_picture splash_picture{"./splash.png", nullptr, true, false};
+static full_screen_picture board_picture{"./board.png", nullptr, true, false};
+static full_screen_picture help_picture{"./help.png", nullptr, true, true};
+static full_screen_picture background_picture{"./background.png", nullptr, true, true};
 static bool stones_load_pending = true;
 static bool arrows_load_pending = true;
 
@@ -42,6 +88,11 @@ static SDL_Surface *show_full_screen(full_screen_picture &picture) {
     if (picture.load_pending && !picture.surface) {
         picture.surface = load_picture(picture.path);
         picture.load_pending = false;
+        // Decided once: a backdrop the text cannot be drawn over counts as missing.
+        if (picture.backdrop && picture.surface && !can_serve_as_backdrop(picture.surface)) {
+            SDL_FreeSurface(picture.surface);
+            picture.surface = nullptr;
+        }
     }
     if (picture.surface)
         SDL_BlitSurface(picture.surface, nullptr, screen, nullptr);
@@ -112,4 +163,24 @@ bool stone_pictures_pending() {
 }
 bool arrow_pictures_pending() {
     return arrows_load_pending && !arrow_pictures[0];
+}
+
+void forget_pictures() {
+    text_backdrop = nullptr;
+    for (full_screen_picture *picture :
+         {&splash_picture, &board_picture, &help_picture, &background_picture}) {
+        SDL_FreeSurface(picture->surface);
+        picture->surface = nullptr;
+        picture->load_pending = true;
+    }
+    for (SDL_Surface *&picture : stone_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    for (SDL_Surface *&picture : arrow_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    stones_load_pending = true;
+    arrows_load_pending = true;
 }

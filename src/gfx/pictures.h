@@ -19,6 +19,15 @@ void load_arrow_pictures();
 bool stone_pictures_pending();
 bool arrow_pictures_pending();
 
-// Where pictures come from; tests wrap it to see which files are opened. nullptr restores IMG_Load.
+// Loads a PNG file, or gives nullptr as for a missing file when it is not a regular file or not
+// a PNG, or when its header declares more than the screen shows (wider than 320, taller than 240).
+SDL_Surface *load_png_picture(const char *path);
+
+// Where pictures come from; tests wrap it to see which files are opened. nullptr restores
+// load_png_picture.
 using picture_loader_fn = SDL_Surface *(*)(const char *path);
 void set_picture_loader(picture_loader_fn loader);
+
+// Frees every picture and lets each be loaded again on its next use, as at start-up. The game
+// keeps its pictures for the run; tests and fuzzing start afresh with this.
+void forget_pictures();

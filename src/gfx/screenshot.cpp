@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <csetjmp>
@@ -9,19 +10,66 @@
 
 #include "game/game_state.h"
 #include "gfx/screen.h"
+#include "platform/safe_file.h"
 
 static constexpr int SCREENSHOT_ROW_BYTES = SCREEN_WIDTH * 3;
 
 static std::array<png_byte, SCREENSHOT_ROW_BYTES> row_buffer;
 
+static void format_screenshot_path(char *path, size_t size, int n) {
+    std::snprintf(path, size, "./scr/screenshot_%d.png", n);
+}
+
 void take_screenshot() {
     const int n = game_state.screenshot_index;
     game_state.screenshot_index = n + 1;
     char path[64];
-    std::snprintf(path, sizeof path, "./scr/screenshot_%d.png", n);
+    format_screenshot_path(path, sizeof path, n);
     if (game_state.screenshot_index >= SCREENSHOT_FILE_COUNT)
         game_state.screenshot_index = 0;
     write_screenshot_png(path);
+}
+
+static bool is_newer(const timespec &a, const timespec &b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+static bool is_same_time(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void resume_screenshot_numbering() {
+    std::array<bool, SCREENSHOT_FILE_COUNT> found{};
+    std::array<timespec, SCREENSHOT_FILE_COUNT> written{};
+    timespec newest{};
+    bool any = false;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
+        char path[64];
+        format_screenshot_path(path, sizeof path, n);
+        struct stat status {};
+        if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        found[n] = true;
+        written[n] = status.st_mtim;
+        if (!any || is_newer(written[n], newest))
+            newest = written[n];
+        any = true;
+    }
+    if (!any) {
+        game_state.screenshot_index = 0;
+        return;
+    }
+    // Coarse clocks (a FAT card keeps two seconds) can give a run of shots one time: the last
+    // of the run is the one whose successor is not part of it.
+    int last = SCREENSHOT_FILE_COUNT - 1;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
+        const int next = (n + 1) % SCREENSHOT_FILE_COUNT;
+        const bool newest_n = found[n] && is_same_time(written[n], newest);
+        const bool newest_next = found[next] && is_same_time(written[next], newest);
+        if (newest_n && !newest_next)
+            last = n;
+    }
+    game_state.screenshot_index = (last + 1) % SCREENSHOT_FILE_COUNT;
 }
 
 // The fixed left shifts leave the low bits 0: a 5-bit 31 becomes 248, a 6-bit 63 becomes 252.
@@ -60,18 +108,16 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
     return true;
 }
 
+// A link at the name is replaced, never written through.
 void write_screenshot_png(const char *path) {
-    FILE *file = std::fopen(path, "wb");
-    if (!file)
+    file_replacement replacement;
+    if (!begin_file_replacement(replacement, path, REPLACE_LINK))
         return;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
                                               ignore_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && write_png_rows(png, info, file);
+    const bool written = info && write_png_rows(png, info, replacement.file);
     if (png)
         png_destroy_write_struct(&png, info ? &info : nullptr);
-    // stdio holds the last bytes until the close, so a full medium may show only here.
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        std::remove(path);
+    finish_file_replacement(replacement, written);
 }

@@ -1,5 +1,6 @@
 list(APPEND MANCALA_CORE_SOURCES
   src/platform/pause.cpp
-  src/platform/quit_request.cpp)
+  src/platform/quit_request.cpp
+  src/platform/safe_file.cpp)
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/platform/buttons.cpp)

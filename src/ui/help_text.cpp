@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/safe_file.h"
+
 static constexpr int HELP_LINE_BYTES = 512;
 
 std::array<char *, HELP_MAX_LINES> help_lines{};
@@ -26,7 +28,9 @@ static bool store_help_line(const char *text) {
 void load_help_text() {
     if (help_line_count > 0)
         return;
-    FILE *file = std::fopen(HELP_PATH, "r");
+    // A FIFO or a device would hold the viewer, and the quit buttons with it: only a regular file
+    // is read.
+    FILE *file = open_regular_file(HELP_PATH);
     help_top = 0;
     if (!file) {
         // Kept for the rest of the run: a file added later is not looked for.

@@ -13,5 +13,6 @@ extern int help_line_count;
 // The entry shown in the top row; kept between openings of the viewer.
 extern int help_top;
 
-// Reads ./help.txt into help_lines unless it holds lines already.
+// Reads ./help.txt into help_lines unless it holds lines already; anything but a regular file
+// counts as missing.
 void load_help_text();

@@ -281,3 +281,13 @@ bool read_window_size(const game_process &game, int &width, int &height) {
     }
     return width > 0 && height > 0;
 }
+
+bool wait_for_screen(const game_process &game, const std::function<bool(const rgb_image &)> &test,
+                     int timeout_ms) {
+    return wait_until(
+        [&] {
+            rgb_image image;
+            return capture_screen(game, image) && test(image);
+        },
+        timeout_ms);
+}

@@ -74,3 +74,7 @@ bool wait_until(const std::function<bool()> &condition, int timeout_ms);
 
 std::string read_text_file(const std::string &path);
 bool file_exists(const std::string &path);
+
+// Captures the screen every 50 ms until test holds for a capture or timeout_ms has passed.
+bool wait_for_screen(const game_process &game, const std::function<bool(const rgb_image &)> &test,
+                     int timeout_ms);

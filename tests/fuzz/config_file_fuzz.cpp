@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     game_state.init_stones = 4;
     game_state.level = 1;
     load_config();
-    if (game_state.level < 1 || game_state.level > 20)
+    // The menu's levels: a deeper one would keep the first computer turn busy for hours.
+    if (game_state.level < 1 || game_state.level > 10)
         std::abort();
     if (game_state.init_stones < 0 || game_state.init_stones > 10)
         std::abort();

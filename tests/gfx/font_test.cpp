@@ -139,4 +139,38 @@ TEST_F(Font, FiftyThreeGlyphsFillTheLine) {
         EXPECT_EQ(screen_pixel(x, 5) != PAPER, x <= 317) << x;
 }
 
+// The opaque text reads the first three bytes of a backdrop pixel as red, green and blue, at any
+// screen position: only a picture that covers the screen in that layout can serve.
+TEST_F(Font, OnlyAFullScreenTruecolourPictureCanServeAsBackdrop) {
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    const uint32_t r24 = little ? 0x0000FF : 0xFF0000, b24 = little ? 0xFF0000 : 0x0000FF;
+    const uint32_t r32 = little ? 0x000000FF : 0xFF000000, g32 = little ? 0x0000FF00 : 0x00FF0000,
+                   b32 = little ? 0x00FF0000 : 0x0000FF00, a32 = little ? 0xFF000000 : 0x000000FF;
+    const struct {
+        const char *what;
+        int width, height, depth;
+        uint32_t r, g, b, a;
+        bool serves;
+    } cases[] = {
+        {"24-bit RGB", 320, 240, 24, r24, 0x00FF00, b24, 0, true},
+        {"32-bit RGBA", 320, 240, 32, r32, g32, b32, a32, true},
+        {"larger than the screen", 400, 300, 24, r24, 0x00FF00, b24, 0, true},
+        {"24-bit with blue first", 320, 240, 24, b24, 0x00FF00, r24, 0, false},
+        {"one row short", 320, 239, 24, r24, 0x00FF00, b24, 0, false},
+        {"one column short", 319, 240, 32, r32, g32, b32, a32, false},
+        {"one row", 320, 1, 32, r32, g32, b32, a32, false},
+        {"16-bit", 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0, false},
+        {"8-bit palettised", 320, 240, 8, 0, 0, 0, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface *picture =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, c.width, c.height, c.depth, c.r, c.g, c.b, c.a);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(can_serve_as_backdrop(picture), c.serves);
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_FALSE(can_serve_as_backdrop(nullptr));
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,7 +27,7 @@ SDL_Surface *logging_loader(const char *path) {
         std::fprintf(log, "%s\n", path);
         std::fclose(log);
     }
-    return IMG_Load(path);
+    return load_png_picture(path);
 }
 
 std::string opened_files(const temp_dir &dir) {
@@ -156,6 +158,135 @@ TEST_F(Pictures, AMissingArrowEndsTheProgramAfterBothAreTried) {
         },
         ::testing::ExitedWithCode(1), "^unable to load up/down arrows png\n$");
     EXPECT_EQ(opened_files(dir), "./images/down-12x12.png\n./images/up-12x12.png\n");
+}
+
+// What the opaque text needs from a backdrop is decided when the picture is loaded: one that does
+// not cover the screen in truecolour counts as missing, so the menu and the help show on black.
+TEST_F(Pictures, ABackdropThatCannotCoverTheScreenInTruecolourCountsAsMissing) {
+    const struct {
+        const char *what;
+        int width, height, color_type;
+        bool backdrop;
+    } cases[] = {
+        {"one row", 320, 1, PNG_COLOR_TYPE_RGBA, false},
+        {"smaller both ways", 100, 60, PNG_COLOR_TYPE_RGBA, false},
+        {"one pixel", 1, 1, PNG_COLOR_TYPE_RGB, false},
+        {"one column short", 319, 240, PNG_COLOR_TYPE_RGB, false},
+        {"palettised", 320, 240, PNG_COLOR_TYPE_PALETTE, false},
+        {"grey", 320, 240, PNG_COLOR_TYPE_GRAY, false},
+        {"24-bit RGB", 320, 240, PNG_COLOR_TYPE_RGB, true},
+        {"32-bit RGBA", 320, 240, PNG_COLOR_TYPE_RGBA, true},
+    };
+    const rgba colour{200, 100, 40, 255};
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            const uint16_t shown = static_cast<uint16_t>(map_color(200, 100, 40));
+            const std::string blank_row(53, ' ');
+            int faults = 0;
+            for (const auto &c : cases)
+                for (const char *name : {"help.png", "background.png"}) {
+                    write_test_png_in_format(name, c.width, c.height, c.color_type,
+                                             [&](int, int) { return colour; });
+                    forget_pictures();
+                    fill_screen(0xFFFF);
+                    if (name[0] == 'h')
+                        show_help_picture();
+                    else
+                        show_background_picture();
+                    const bool is_backdrop = text_backdrop != nullptr;
+                    // Blank cells over the whole text area show the backdrop, or black.
+                    for (int row = 0; row < 24; ++row)
+                        print_text_on_backdrop(0, 10 * row, blank_row.c_str(), 0xFFFF);
+                    const uint16_t expected = c.backdrop ? shown : 0;
+                    bool as_expected = is_backdrop == c.backdrop;
+                    for (int y = 0; y < 240; ++y)
+                        for (int x = 0; x < 318; ++x)
+                            as_expected = as_expected && screen_pixel(x, y) == expected;
+                    as_expected = as_expected && screen_pixel(319, 239) == expected;
+                    if (!as_expected) {
+                        std::fprintf(stderr, "%s as %s\n", c.what, name);
+                        ++faults;
+                    }
+                }
+            std::exit(faults == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
+// A small file can declare a huge picture; one that declares more than the screen shows is
+// refused before it is decoded, as if it would not load.
+TEST_F(Pictures, APictureDeclaringMoreThanTheScreenIsRefused) {
+    const struct {
+        int width, height;
+        bool shown;
+    } cases[] = {
+        {321, 240, false}, {320, 241, false}, {1000, 800, false},
+        {320, 240, true},  {200, 100, true},
+    };
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            int faults = 0;
+            for (const auto &c : cases) {
+                write_picture(dir, "board.png", c.width, c.height, {200, 100, 40, 255});
+                forget_pictures();
+                fill_screen(0xFFFF);
+                show_board_picture();
+                const uint16_t expected =
+                    c.shown ? static_cast<uint16_t>(map_color(200, 100, 40)) : 0;
+                if (screen_pixel(0, 0) != expected) {
+                    std::fprintf(stderr, "%dx%d\n", c.width, c.height);
+                    ++faults;
+                }
+            }
+            std::exit(faults == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+
+    write_picture(dir, "images/stone04-50x50.png", 50, 241, {0, 0, 0, 255});
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            draw_stones(10, 56, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^unable to load \\./images/stone04-50x50\\.png\n$");
+}
+
+// A FIFO would hold the game on its first frame; a device would feed the decoder without end.
+TEST_F(Pictures, AnythingButARegularFileCountsAsMissing) {
+    std::remove("board.png");
+    ASSERT_EQ(mkfifo("board.png", 0644), 0);
+    std::remove("background.png");
+    ASSERT_EQ(symlink("/dev/zero", "background.png"), 0);
+    std::remove("help.png");
+    ASSERT_EQ(mkdir("help.png", 0755), 0);
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            fill_screen(0xFFFF);
+            show_board_picture();
+            const bool board_black = screen_pixel(0, 0) == 0;
+            fill_screen(0xFFFF);
+            show_background_picture();
+            const bool background_missing = screen_pixel(0, 0) == 0 && !text_backdrop;
+            fill_screen(0xFFFF);
+            show_help_picture();
+            const bool help_missing = screen_pixel(0, 0) == 0 && !text_backdrop;
+            std::exit(board_black && background_missing && help_missing ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+
+    std::remove("images/stone02-50x50.png");
+    ASSERT_EQ(mkfifo("images/stone02-50x50.png", 0644), 0);
+    EXPECT_EXIT(
+        {
+            open_test_screen();
+            draw_stones(10, 56, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^unable to load \\./images/stone02-50x50\\.png\n$");
 }
 
 class Splash : public ::testing::Test {

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "support/dummy_screen.h"
+#include "support/full_medium.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
 
@@ -141,25 +146,120 @@ TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenAndTheNumberAdvances) {
     EXPECT_FALSE(dir.exists("scr/screenshot_0.png"));
 }
 
-TEST_F(Screenshot, WriteErrorLeavesNoFileAndTheGameGoesOn) {
+TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
     // A flat screen compresses into stdio's buffer and fails at the close; noise fails inside
     // libpng's own writing.
     for (const bool noise : {false, true}) {
         SCOPED_TRACE(noise ? "noise" : "flat");
+        fill_with(0x001F);
+        write_screenshot_png("./scr/screenshot_0.png");
         game_state.screenshot_index = 0;
-        fs::create_symlink("/dev/full", "scr/screenshot_0.png");
         if (noise)
             fill_with_noise();
         else
             fill_with(0xFFFF);
-        take_screenshot();
+        {
+            const full_medium full;
+            take_screenshot();
+        }
         EXPECT_EQ(game_state.screenshot_index, 1);
-        EXPECT_FALSE(dir.exists("scr/screenshot_0.png"));
-        EXPECT_TRUE(fs::exists("/dev/full"));
+        const png_picture kept = read_png("scr/screenshot_0.png");
+        ASSERT_EQ(kept.pixels.size(), 320u * 240u) << "the earlier picture, whole";
+        EXPECT_EQ(kept.pixels[0], (rgb{0, 0, 248}));
+        EXPECT_EQ(std::distance(fs::directory_iterator("scr"), fs::directory_iterator()), 1)
+            << "no partial file";
         take_screenshot();
         EXPECT_TRUE(read_png("scr/screenshot_1.png").read);
         fs::remove("scr/screenshot_1.png");
     }
+}
+
+// A link at the name, or at the temporary name beside it, is replaced and never written through.
+TEST_F(Screenshot, LinksAreReplacedNotWrittenThrough) {
+    const struct {
+        const char *what;
+        const char *link;
+        const char *target;
+    } cases[] = {
+        {"link to another file", "scr/screenshot_0.png", "../victim.txt"},
+        {"dangling link out of the folder", "scr/screenshot_0.png", "../new.png"},
+        {"link at the temporary name", "scr/screenshot_0.png.tmp", "../victim.txt"},
+        {"dangling link at the temporary name", "scr/screenshot_0.png.tmp", "../new.png"},
+    };
+    fill_with(0xF800);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write_file("victim.txt", "keep me\n");
+        fs::create_symlink(c.target, c.link);
+        game_state.screenshot_index = 0;
+        take_screenshot();
+        EXPECT_EQ(dir.read_file("victim.txt"), "keep me\n");
+        EXPECT_FALSE(dir.exists("new.png"));
+        EXPECT_FALSE(fs::is_symlink("scr/screenshot_0.png"));
+        EXPECT_FALSE(dir.exists("scr/screenshot_0.png.tmp"));
+        const png_picture picture = read_png("scr/screenshot_0.png");
+        ASSERT_EQ(picture.pixels.size(), 320u * 240u);
+        EXPECT_EQ(picture.pixels[0], (rgb{248, 0, 0}));
+        fs::remove("scr/screenshot_0.png");
+    }
+}
+
+// The first shot of a run goes after the newest one of earlier runs, so none of those is lost
+// before ten more have been taken.
+TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
+    struct shot {
+        int n;
+        int age_s; // seconds before now
+    };
+    const struct {
+        const char *what;
+        std::vector<shot> shots;
+        int expected;
+    } cases[] = {
+        {"none", {}, 0},
+        {"one", {{3, 100}}, 4},
+        {"all ten, the last one newest",
+         {{0, 9}, {1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}, {9, 0}},
+         0},
+        {"all ten, wrapped round",
+         {{5, 9}, {6, 8}, {7, 7}, {8, 6}, {9, 5}, {0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}},
+         5},
+        {"newest by time, not by number", {{9, 50}, {2, 10}}, 3},
+        {"a run taken within one tick of the clock", {{1, 30}, {2, 0}, {3, 0}, {4, 0}}, 5},
+        {"a run of one time across the wrap", {{8, 0}, {9, 0}, {0, 0}, {5, 30}}, 1},
+        {"all ten at one time",
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}},
+         0},
+    };
+    const time_t now = std::time(nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("scr");
+        fs::create_directory("scr");
+        for (const shot &s : c.shots) {
+            const std::string path = "scr/screenshot_" + std::to_string(s.n) + ".png";
+            dir.write_file(path, "png");
+            const timespec times[2] = {{now - s.age_s, 0}, {now - s.age_s, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        game_state.screenshot_index = 7;
+        resume_screenshot_numbering();
+        EXPECT_EQ(game_state.screenshot_index, c.expected);
+    }
+}
+
+// Only files the game could have written count: a link or a folder of that name does not.
+TEST_F(Screenshot, NumberingIgnoresWhatIsNotARegularFile) {
+    dir.write_file("scr/screenshot_2.png", "png");
+    const time_t now = std::time(nullptr);
+    const timespec old_times[2] = {{now - 60, 0}, {now - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "scr/screenshot_2.png", old_times, 0), 0);
+    dir.write_file("elsewhere.png", "png");
+    fs::create_symlink("../elsewhere.png", "scr/screenshot_6.png");
+    fs::create_directory("scr/screenshot_8.png");
+    dir.write_file("scr/screenshot_9.png.tmp", "partial");
+    resume_screenshot_numbering();
+    EXPECT_EQ(game_state.screenshot_index, 3);
 }
 
 } // namespace

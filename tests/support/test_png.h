@@ -20,3 +20,9 @@ struct rgb_image {
 
 // Reads a PNG file as it is stored; false when it is not a readable PNG.
 bool read_test_png(const std::string &path, rgb_image &image);
+
+// Writes an 8-bit PNG of the given libpng colour type (grey, RGB, palette, with or without
+// alpha); grey takes the mean of red, green and blue, a palette every distinct colour (at most
+// 256).
+bool write_test_png_in_format(const std::string &path, int width, int height, int color_type,
+                              const std::function<rgba(int x, int y)> &colour);

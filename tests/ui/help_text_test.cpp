@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +128,39 @@ TEST_F(HelpText, EmptyFileIsReadAgainAtTheNextOpening) {
     dir.write_file("help.txt", numbered_lines(2));
     load_help_text();
     EXPECT_EQ(entries(), (std::vector<std::string>{"line 0", "line 1"}));
+}
+
+// A FIFO would hold the viewer, and the quit buttons with it; a device would feed it without end.
+TEST_F(HelpText, AnythingButARegularFileCountsAsMissing) {
+    const struct {
+        const char *what;
+        void (*arrange)(const temp_dir &dir);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"FIFO",
+         [](const temp_dir &) { ASSERT_EQ(mkfifo("help.txt", 0644), 0); },
+         {"no help file found !"}},
+        {"link to a device",
+         [](const temp_dir &) { ASSERT_EQ(symlink("/dev/zero", "help.txt"), 0); },
+         {"no help file found !"}},
+        {"folder",
+         [](const temp_dir &) { ASSERT_EQ(mkdir("help.txt", 0755), 0); },
+         {"no help file found !"}},
+        {"link to a regular file is read",
+         [](const temp_dir &dir) {
+             dir.write_file("texts/help.txt", "first\nsecond\n");
+             ASSERT_EQ(symlink("texts/help.txt", "help.txt"), 0);
+         },
+         {"first", "second"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        c.arrange(folder);
+        help_line_count = -1;
+        load_help_text();
+        EXPECT_EQ(entries(), c.expected);
+    }
 }
 
 // The shipped help must fit the 53-column page and be long enough to need scrolling.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Opens path for reading only when it names a regular file (links are followed to one). A
+// folder, FIFO, device or socket counts as missing, so no file of the game's folder can make a
+// read block or run on forever.
+FILE *open_regular_file(const char *path);
+
+// What a save does when its path is a symbolic link.
+constexpr int REPLACE_LINK = 0;        // the new file takes the link's place
+constexpr int REPLACE_LINK_TARGET = 1; // the new file takes the place of the file linked to
+
+// A new version of a file, written under a temporary name beside the file it replaces and
+// renamed over it only once complete, so that the old version survives any failure.
+struct file_replacement {
+    FILE *file = nullptr;
+    std::string path;      // the name the new version takes
+    std::string temp_path; // path + ".tmp"
+};
+
+// Creates the temporary file afresh, so that nothing found at its name is followed or written
+// through, and gives it the permission bits of the file it replaces. Returns false when there
+// is nothing to write to: a folder that takes no files or, with REPLACE_LINK_TARGET, a link
+// that leads to no regular file.
+bool begin_file_replacement(file_replacement &replacement, const char *path, int link_rule);
+// complete: every write succeeded. Syncs the new file, renames it into place and syncs the
+// folder; on any failure removes the temporary file. Returns true when the new file is in place.
+bool finish_file_replacement(file_replacement &replacement, bool complete);
