@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -112,4 +113,24 @@ bool stone_pictures_pending() {
 }
 bool arrow_pictures_pending() {
     return arrows_load_pending && !arrow_pictures[0];
+}
+
+void forget_pictures() {
+    for (full_screen_picture *picture :
+         {&splash_picture, &board_picture, &help_picture, &background_picture}) {
+        SDL_FreeSurface(picture->surface);
+        picture->surface = nullptr;
+        picture->load_pending = true;
+    }
+    for (SDL_Surface *&picture : stone_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    for (SDL_Surface *&picture : arrow_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    stones_load_pending = true;
+    arrows_load_pending = true;
+    text_backdrop = nullptr;
 }

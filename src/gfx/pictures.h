@@ -22,3 +22,6 @@ bool arrow_pictures_pending();
 // Where pictures come from; tests wrap it to see which files are opened. nullptr restores IMG_Load.
 using picture_loader_fn = SDL_Surface *(*)(const char *path);
 void set_picture_loader(picture_loader_fn loader);
+// Frees every loaded picture and makes the next use of each load it again, as in a new run:
+// one test process plays many runs.
+void forget_pictures();
