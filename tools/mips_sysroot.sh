@@ -9,7 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ARCH=mipsel
-TRIPLE=mipsel-linux-gnu
 # The run-time closure of these is taken; libstdc++6 brings libc6 and libgcc-s1, which the
 # emulator needs for the loader /lib/ld.so.1.
 RUNTIME_PACKAGES="libsdl1.2debian libsdl-image1.2 libpng16-16 zlib1g libstdc++6"
@@ -132,6 +131,7 @@ private_apt update >/dev/null
 # shellcheck disable=SC2086
 closure=$(private_apt install -s --no-install-recommends $RUNTIME_PACKAGES |
     awk '$1 == "Inst" { print $2 }')
+# shellcheck disable=SC2086
 closure=$(printf '%s\n' $closure $DEV_PACKAGES | sort -u)
 # shellcheck disable=SC2086
 (cd "$apt_dir/debs" && private_apt download $closure >/dev/null)
