@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Builds the game logic that needs no display for the device's CPU (32-bit little-endian MIPS)
-# in build-mips/ and runs its tests under user-mode emulation (qemu-mipsel).
+# Builds the whole game for the device's CPU (32-bit little-endian MIPS) in build-mips/, against
+# a sysroot of Debian's mipsel libraries (tools/mips_sysroot.sh), and runs the core and display
+# suites and the staged game under user-mode emulation (qemu-mipsel, SDL's dummy back-end).
+# MANCALA_CROSS_PREFIX names another cross compiler, such as an SDK's (/opt/sdk/bin/mipsel-linux-),
+# and MANCALA_SYSROOT that SDK's tree of libraries, taken instead of Debian's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-ensure_packages cmake make g++-mipsel-linux-gnu qemu-user libgtest-dev
+packages="cmake make pkg-config qemu-user libgtest-dev"
+[ -n "${MANCALA_CROSS_PREFIX:-}" ] || packages="$packages g++-mipsel-linux-gnu"
+# shellcheck disable=SC2086
+ensure_packages $packages
+sysroot=${MANCALA_SYSROOT:-$(tools/mips_sysroot.sh)}
+
+# The toolchain's link flags are fixed when a build folder is first configured: a folder made
+# for another sysroot (or for the logic alone, linked statically) starts again.
+if [ -f build-mips/CMakeCache.txt ] &&
+    ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" build-mips/CMakeCache.txt; then
+    rm -rf build-mips
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# Never a device build here: the emulated tests would reach this machine's /dev/mem.
+# Never a device build here: the emulated tests would reach this machine's /dev/mem (CMake
+# refuses one as well).
 cmake -S . -B build-mips -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mipsel.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_CORE_ONLY=ON -DMANCALA_BENCH=OFF \
+    -DMANCALA_SYSROOT="$sysroot" ${MANCALA_CROSS_PREFIX:+-DMANCALA_CROSS_PREFIX="$MANCALA_CROSS_PREFIX"} \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_CORE_ONLY=OFF -DMANCALA_BENCH=OFF \
     -DMANCALA_DEVICE=OFF
 cmake --build build-mips -j "$jobs"
 ctest --test-dir build-mips --output-on-failure -j "$jobs"

@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "device/cpu_clock.h"
 #include "game/game_state.h"
+#include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pause.h"
@@ -37,6 +38,7 @@ class MainLoop : public ::testing::Test {
 
     void SetUp() override {
         open_test_screen();
+        forget_pictures();
         reset_input();
         set_ticks_hook(fake_ticks);
         now_ms = 1000;

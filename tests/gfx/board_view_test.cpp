@@ -24,6 +24,7 @@ class BoardView : public ::testing::Test {
 
     void SetUp() override {
         open_test_screen();
+        forget_pictures();
         game_state = {};
         game_state.init_stones = 4;
         new_game();

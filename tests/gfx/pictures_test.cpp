@@ -59,7 +59,10 @@ void write_all_pictures(const temp_dir &dir) {
 
 class Pictures : public ::testing::Test {
   protected:
-    void SetUp() override { write_all_pictures(dir); }
+    void SetUp() override {
+        write_all_pictures(dir);
+        forget_pictures();
+    }
     temp_dir dir;
 };
 
@@ -293,6 +296,7 @@ class Splash : public ::testing::Test {
   protected:
     void SetUp() override {
         open_test_screen();
+        forget_pictures();
         reset_input();
     }
     void TearDown() override { reset_input(); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "support/pause_recorder.h"
@@ -23,6 +24,7 @@ class HelpViewer : public ::testing::Test {
   protected:
     void SetUp() override {
         start_test_input();
+        forget_pictures();
         help_line_count = -1;
         help_top = 0;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "support/pause_recorder.h"
@@ -41,6 +42,7 @@ class SettingsMenu : public ::testing::Test {
   protected:
     void SetUp() override {
         start_test_input();
+        forget_pictures();
         game_state = {};
         game_state.cpu_clock = 200;
         game_state.init_stones = 4;
