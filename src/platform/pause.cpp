@@ -32,18 +32,20 @@ static void sleep_us(uint32_t duration_us) {
     }
 }
 
-void pause_us(uint32_t duration_us) {
-    look_for_quit_request();
-    if (pause_hook)
-        pause_hook(duration_us);
+static void wait_us(pause_hook_fn hook, uint32_t duration_us) {
+    if (hook)
+        hook(duration_us);
     else
         sleep_us(duration_us);
 }
 
+void pause_us(uint32_t duration_us) {
+    look_for_quit_request();
+    wait_us(pause_hook, duration_us);
+}
+
+// Between readings the input itself was just looked at: only the signals remain to be seen.
 void idle_us(uint32_t duration_us) {
     check_quit_request();
-    if (idle_hook)
-        idle_hook(duration_us);
-    else
-        sleep_us(duration_us);
+    wait_us(idle_hook, duration_us);
 }

@@ -16,8 +16,10 @@ constexpr rgb CYAN{0, 240, 240};
 // One real game under its own X server, in a fresh copy of the run folder.
 class game_flow : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(start_x_server(server)) << "Xvfb did not start";
+    void SetUp() override { set_up_on("320x240x24"); }
+    // A desktop of another size ("WxHxDEPTH"), for the window's own size.
+    void set_up_on(const std::string &desktop) {
+        ASSERT_TRUE(start_x_server(server, desktop)) << "Xvfb did not start";
         folder = copy_run_folder();
         ASSERT_FALSE(folder.empty());
     }
@@ -33,13 +35,10 @@ class game_flow : public ::testing::Test {
     }
 
     bool screen_shows(const std::function<bool(const rgb_image &)> &test, int timeout_ms = 5000) {
-        return wait_until(
-            [&] {
-                rgb_image image;
-                return capture_screen(game, image) && test(image);
-            },
-            timeout_ms);
+        return wait_for_screen(game, test, timeout_ms);
     }
+
+    std::string in_folder(const std::string &name) const { return folder + "/" + name; }
 
     // The menu with "Back to game" (or another line) highlighted.
     bool menu_shows_selected(int line_y, const char *label) {

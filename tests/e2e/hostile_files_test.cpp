@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/game_session.h"
-#include "e2e/screen_reading.h"
+#include "e2e/game_flow.h"
 
 // The real game in a folder whose files a player has replaced by odd ones: pictures too small
 // to be backdrops, a hand-written level past the menu's, FIFOs in place of the settings and the
@@ -20,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr rgb SELECTED{0, 255, 255};
-constexpr rgb GREY{192, 192, 192};
 constexpr rgb HELP_TEXT{0, 255, 255};
-constexpr rgb CYAN{0, 240, 240};
 constexpr rgb YELLOW{255, 255, 0};
 constexpr rgba ODD_PICTURE{200, 100, 40, 255};
 
@@ -41,40 +37,8 @@ bool shows_colour_anywhere(const rgb_image &image, rgba colour) {
     return false;
 }
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public game_flow {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(start_x_server(server)) << "Xvfb did not start";
-        folder = copy_run_folder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        kill_game(game);
-        stop_x_server(server);
-        remove_folder(folder);
-    }
-
-    std::string in_folder(const std::string &name) const { return folder + "/" + name; }
-
-    void start() {
-        ASSERT_TRUE(start_game(game, folder, server.display));
-        ASSERT_TRUE(focus_game_window(game)) << "no game window; stderr: " << stderr_of(game);
-    }
-
-    bool screen_shows(const std::function<bool(const rgb_image &)> &test, int timeout_ms = 5000) {
-        return wait_for_screen(game, test, timeout_ms);
-    }
-
-    bool menu_shows_selected(int line_y, const char *label) {
-        return screen_shows(
-            [&](const rgb_image &s) { return shows_text(s, 10, line_y, label, SELECTED); });
-    }
-
-    void press_times(const std::string &key, int times) {
-        for (int i = 0; i < times; ++i)
-            press(game, key);
-    }
-
     void quit_with_the_chord() {
         press_together(game, {"Return", "Tab", "BackSpace"});
         EXPECT_EQ(wait_for_exit(game, 10000), 0);
@@ -109,10 +73,6 @@ class HostileFiles : public ::testing::Test {
         ASSERT_TRUE(menu_shows_selected(85, "Help"));
         quit_with_the_chord();
     }
-
-    x_server server;
-    std::string folder;
-    game_process game;
 };
 
 TEST_F(HostileFiles, BackdropsSmallerThanTheScreenLeaveTheMenuAndTheHelpOnBlack) {

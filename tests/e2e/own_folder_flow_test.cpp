@@ -5,48 +5,25 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/game_session.h"
-#include "e2e/screen_reading.h"
+#include "e2e/game_flow.h"
 
 namespace {
 
-constexpr rgb SELECTED{0, 255, 255};
-constexpr rgb WHITE{255, 255, 255};
-
-class StartedByPath : public ::testing::Test {
+// The game started by its path from an empty working folder.
+class StartedByPath : public game_flow {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(start_x_server(server)) << "Xvfb did not start";
-        folder = copy_run_folder();
-        ASSERT_FALSE(folder.empty());
+        game_flow::SetUp();
         std::string pattern = (std::filesystem::temp_directory_path() / "mancala-cwd-XXXXXX");
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         working_folder = pattern;
     }
     void TearDown() override {
-        kill_game(game);
-        stop_x_server(server);
-        remove_folder(folder);
+        game_flow::TearDown();
         remove_folder(working_folder);
     }
 
-    bool screen_shows(const std::function<bool(const rgb_image &)> &test) {
-        return wait_until(
-            [&] {
-                rgb_image image;
-                return capture_screen(game, image) && test(image);
-            },
-            5000);
-    }
-
-    bool menu_shows_selected(int line_y, const char *label) {
-        return screen_shows(
-            [&](const rgb_image &s) { return shows_text(s, 10, line_y, label, SELECTED); });
-    }
-
-    x_server server;
-    std::string folder, working_folder;
-    game_process game;
+    std::string working_folder;
 };
 
 // The top band of the menu holds no text: it shows the background picture, or black without it.

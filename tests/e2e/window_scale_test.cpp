@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/game_session.h"
-#include "e2e/screen_reading.h"
+#include "e2e/game_flow.h"
 
 namespace {
-
-constexpr rgb SELECTED{0, 255, 255};
-constexpr rgb WHITE{255, 255, 255};
 
 struct window_case {
     const char *desktop;
@@ -52,19 +48,10 @@ TEST(DesktopWindow, IsTheLargestFactorUpToThreeThatFitsOrTheOneAskedFor) {
     }
 }
 
-class ScaledWindow : public ::testing::Test {
+class ScaledWindow : public game_flow {
   protected:
-    void SetUp() override {
-        // Large enough for factor 3, so the factor 2 shows the request was followed.
-        ASSERT_TRUE(start_x_server(server, "1280x1024x24")) << "Xvfb did not start";
-        folder = copy_run_folder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        kill_game(game);
-        stop_x_server(server);
-        remove_folder(folder);
-    }
+    // Large enough for factor 3, so the factor 2 shows the request was followed.
+    void SetUp() override { set_up_on("1280x1024x24"); }
 
     bool window_shows(int x, int y, const char *text, rgb colour) {
         return wait_until(
@@ -77,9 +64,6 @@ class ScaledWindow : public ::testing::Test {
     }
 
     static constexpr int FACTOR = 2;
-    x_server server;
-    std::string folder;
-    game_process game;
 };
 
 TEST_F(ScaledWindow, FactorTwoShowsEveryPixelOfTheScreenshotAsATwoByTwoBlock) {
