@@ -28,13 +28,18 @@ if [ ! -e "$plugin" ] || [ tools/qemu_count/insn_count.c -nt "$plugin" ]; then
     cc -std=c11 -Wall -Wextra -O2 -shared -fPIC -o "$plugin" tools/qemu_count/insn_count.c
 fi
 
-cmake -S . -B build-count-mips -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mipsel.cmake \
+# Quiet unless something fails.
+quietly() {
+    local log=build-count/step.log
+    "$@" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
+}
+quietly cmake -S . -B build-count-mips -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mipsel.cmake \
     -DCMAKE_BUILD_TYPE=Release -DMANCALA_CORE_ONLY=ON -DMANCALA_TESTS=OFF -DMANCALA_BENCH=ON \
-    -DMANCALA_DEVICE=OFF >/dev/null
-cmake --build build-count-mips -j "$jobs" --target search_count >/dev/null
-cmake -S . -B build-count-x86 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CORE_ONLY=ON \
-    -DMANCALA_TESTS=OFF -DMANCALA_BENCH=ON >/dev/null
-cmake --build build-count-x86 -j "$jobs" --target search_count >/dev/null
+    -DMANCALA_DEVICE=OFF
+quietly cmake --build build-count-mips -j "$jobs" --target search_count
+quietly cmake -S . -B build-count-x86 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CORE_ONLY=ON \
+    -DMANCALA_TESTS=OFF -DMANCALA_BENCH=ON
+quietly cmake --build build-count-x86 -j "$jobs" --target search_count
 mips_program=$PWD/build-count-mips/bench/search_count
 x86_program=$PWD/build-count-x86/bench/search_count
 
@@ -64,7 +69,7 @@ if [ "${1:-}" = --move ]; then
     read -r nodes total < <(count_one mips "$position" "$level")
     read -r _ startup < <(count_one mips "$position" 1)
     awk -v p="$position" -v l="$level" -v n="$nodes" -v i="$((total - startup))" -v f="$mhz" \
-        'BEGIN { printf "%s level %d: %d nodes, %d MIPS32 instructions (%.1f per node), " \
+        'BEGIN { printf "%s level %d: %.0f nodes, %.0f MIPS32 instructions (%.1f per node), " \
                  "%.2f s at %d MHz\n", p, l, n, i, i / n, i / (f * 1e6), f }'
     exit 0
 fi
@@ -101,7 +106,7 @@ awk -v high="$high" -v low="$low" '
                 continue
             dm = insns["mips", i, high] - insns["mips", i, low]
             dx = insns["x86", i, high] - insns["x86", i, low]
-            printf "%-36s %10d %8.1f %8.1f\n", name[i], dn, dm / dn, dx / dn
+            printf "%-36s %10.0f %8.1f %8.1f\n", name[i], dn, dm / dn, dx / dn
             if (!(row in rn))
                 rows[++nrows] = row
             rn[row] += dn; rm[row] += dm; rx[row] += dx
@@ -110,6 +115,6 @@ awk -v high="$high" -v low="$low" '
                "x86-64"
         for (r = 1; r <= nrows; ++r) {
             row = rows[r]
-            printf "%-36s %10d %8.1f %8.1f\n", row, rn[row], rm[row] / rn[row], rx[row] / rn[row]
+            printf "%-36s %10.0f %8.1f %8.1f\n", row, rn[row], rm[row] / rn[row], rx[row] / rn[row]
         }
     }' "$work/positions" "$work/counts"
