@@ -66,3 +66,8 @@ else()
   set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${MANCALA_QEMU_MIPSEL})
 endif()
+
+# Release code for the device is not position-independent: on MIPS that costs every call a
+# prologue that sets up the global pointer and a table load for the callee's address.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-fno-pie")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-no-pie")

@@ -1,7 +1,5 @@
 #include "ai/cpu_turn.h"
 
-#include <algorithm>
-
 #include "ai/negamax.h"
 #include "ai/search_board.h"
 #include "game/availability.h"
@@ -26,14 +24,14 @@ int cpu_turn() {
 }
 
 int choose_cpu_move() {
-    prepare_search();
     const int side = game_state.side_to_move;
-    // A hand-written configuration file may hold any level; the stack has room for 20 plies.
-    const int depth = std::clamp<int32_t>(game_state.level, 1, SEARCH_MAX_DEPTH);
-    const move_handle chosen = search_best_move(
-        push_position, pop_position, generate_moves,
-        game_state.game_rules != RULES_AWARI ? search_mancala_move : search_awari_move, unmake_move,
-        evaluate, side, depth);
+    // The settings never deal a board the search cannot hold; should one come, the computer
+    // plays from its cursor, as when the search finds no move.
+    if (!prepare_search())
+        return game_state.cursor[side];
+    // A hand-written configuration file may hold any level; the search holds it within 1..20.
+    const move_handle chosen =
+        search_board_best_move(game_state.game_rules, side, game_state.level);
     if (chosen == nullptr)
         return game_state.cursor[side];
     const int k = *static_cast<const move_record *>(chosen);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "platform/quit_request.h"
 
 // A move as the board adapter owns it; the engine only hands it back.
 using move_handle = const void *;
@@ -37,3 +40,120 @@ move_handle search_best_move(push_position_fn push_position, pop_position_fn pop
 // Plays move for side with the installed callbacks and returns the value for side of the result,
 // searched depth further plies.
 int32_t search_node(int side, move_handle move, int depth);
+
+// The same engine over a set of callbacks fixed at compile time: a constexpr search_callbacks
+// whose functions are defined where the engine is instantiated can be inlined into it. It makes
+// the same calls in the same order as the pointer form, which is this engine over the installed
+// set. Instantiate it once per set, in the file that defines the callbacks.
+template <const search_callbacks &CALLBACKS> move_handle search_best_move_with(int side, int depth);
+template <const search_callbacks &CALLBACKS>
+int32_t search_node_with(int side, move_handle move, int depth);
+
+namespace negamax_detail {
+
+// A node with no depth left, kept apart so that the leaves, most of the tree, need no frame.
+template <const search_callbacks &CALLBACKS>
+[[gnu::always_inline]] inline int32_t search_leaf(int side, move_handle move) {
+    CALLBACKS.push_position();
+    CALLBACKS.make_move(side, move);
+    const int32_t value = CALLBACKS.evaluate(side);
+    CALLBACKS.unmake_move(side, move);
+    CALLBACKS.pop_position();
+    return value;
+}
+
+// A node with depth left, its replies valued by search_reply.
+template <const search_callbacks &CALLBACKS, typename REPLY>
+[[gnu::always_inline]] inline int32_t search_inner(int side, move_handle move, REPLY search_reply) {
+    CALLBACKS.push_position();
+    const int next = CALLBACKS.make_move(side, move);
+    int count = 0;
+    const move_handle *const moves = CALLBACKS.generate_moves(next, &count);
+    int32_t value;
+    if (count <= 0) {
+        value = CALLBACKS.evaluate(side);
+    } else {
+        int32_t best = VALUE_FLOOR;
+        for (const move_handle *m = moves, *end = moves + count; m != end; ++m) {
+            const int32_t v = search_reply(next, *m);
+            if (v > best)
+                best = v;
+        }
+        // An extra turn keeps the sign.
+        value = next == side ? best : -best;
+    }
+    CALLBACKS.unmake_move(side, move);
+    CALLBACKS.pop_position();
+    return value;
+}
+
+// A node with one ply left, its leaves inlined into it.
+template <const search_callbacks &CALLBACKS>
+[[gnu::always_inline]] inline int32_t search_frontier(int side, move_handle move) {
+    return search_inner<CALLBACKS>(side, move, search_leaf<CALLBACKS>);
+}
+
+// Each depth near the leaves in a function of its own, so that the compiler fits the loops of
+// the hottest one, two plies above the leaves, into registers without the rest.
+template <const search_callbacks &CALLBACKS>
+[[gnu::noinline]] int32_t search_leaf_node(int side, move_handle move) {
+    return search_leaf<CALLBACKS>(side, move);
+}
+
+template <const search_callbacks &CALLBACKS>
+[[gnu::noinline]] int32_t search_frontier_node(int side, move_handle move) {
+    return search_frontier<CALLBACKS>(side, move);
+}
+
+template <const search_callbacks &CALLBACKS>
+[[gnu::noinline]] int32_t search_two_plies_node(int side, move_handle move) {
+    return search_inner<CALLBACKS>(side, move, search_frontier<CALLBACKS>);
+}
+
+} // namespace negamax_detail
+
+template <const search_callbacks &CALLBACKS>
+int32_t search_node_with(int side, move_handle move, int depth) {
+    using namespace negamax_detail;
+    switch (depth) {
+    case 0:
+        return search_leaf_node<CALLBACKS>(side, move);
+    case 1:
+        return search_frontier_node<CALLBACKS>(side, move);
+    case 2:
+        return search_two_plies_node<CALLBACKS>(side, move);
+    default:
+        // Three plies or more below: a few hundred nodes apart, so a quit signal is seen within
+        // milliseconds at no cost that the leaves would notice.
+        check_quit_request();
+        return search_inner<CALLBACKS>(side, move, [depth](int next, move_handle reply) {
+            return search_node_with<CALLBACKS>(next, reply, depth - 1);
+        });
+    }
+}
+
+template <const search_callbacks &CALLBACKS>
+move_handle search_best_move_with(int side, int depth) {
+    if (depth < 1)
+        return nullptr;
+
+    int count = 0;
+    const move_handle *const moves = CALLBACKS.generate_moves(side, &count);
+    if (count <= 0)
+        return nullptr;
+
+    int32_t best = VALUE_FLOOR;
+    move_handle chosen = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int32_t v = search_node_with<CALLBACKS>(side, moves[i], depth - 1);
+        if (v > best) {
+            chosen = moves[i];
+            best = v;
+        } else if (v == best && (std::rand() & 1)) {
+            // Ties are broken at the root only, with the unseeded generator: deliberate, so
+            // that the same game replays the same way from start-up.
+            chosen = moves[i];
+        }
+    }
+    return chosen;
+}

@@ -9,18 +9,25 @@
 // Bytes 0..5 hold South's row and 6..11 North's, each in search order: row index k of side s is
 // byte 6 * s + k, pit 5 - k for South and pit 11 - k for North. Sowing runs from row index k
 // towards index 0, then on to index 5 of the other row. Bytes 12 and 13 hold what South and
-// North have banked since the root.
-struct search_position {
+// North have banked since the root. Two more bytes make the slot 16 aligned bytes, read and
+// written as whole machine words; they hold the stones in each row (South's, then North's),
+// kept by prepare_search and the moves, so that the evaluation needs no sum.
+struct alignas(16) search_position {
     std::array<int8_t, 14> counts;
+    std::array<uint8_t, 2> row_stones;
 };
 
 constexpr int SEARCH_ROW_PITS = 6;
 constexpr int SEARCH_STORE_BYTE = 12; // plus the side
 constexpr int SEARCH_DEPTH_SLOTS = 21;
 constexpr int SEARCH_MAX_DEPTH = SEARCH_DEPTH_SLOTS - 1;
+// The sowing adds whole words, which is right only while every count of a slot stays within
+// 0..255: the board copied into the search holds at most this many stones (the settings give
+// at most 96, the configuration file at most 120).
+constexpr int SEARCH_MAX_STONES = 255;
 
 // The row index 0..5 of the pit to play in the mover's row.
-using move_record = int;
+using move_record = int8_t;
 
 struct move_list {
     std::array<move_record, SEARCH_ROW_PITS> records;
@@ -30,8 +37,9 @@ struct move_list {
 extern std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 extern int stack_top; // the current slot of every callback; 0 holds the root
 extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
-// Calls of push_position since start-up, modulo the machine word: the size of a search is the
-// difference of two readings. For the bench signature.
+// Moves listed by generate_moves since start-up, modulo the machine word. The engine plays every
+// listed move once, each in a node of its own (one push_position), so the difference of two
+// readings around a search is its number of nodes. For the bench signature.
 extern size_t search_node_count;
 
 constexpr int search_byte(int side, int row_index) {
@@ -39,8 +47,17 @@ constexpr int search_byte(int side, int row_index) {
 }
 
 // Points the handles at their records, copies the board of game_state into slot 0 with both
-// store bytes 0, and makes slot 0 current.
-void prepare_search();
+// store bytes 0, and makes slot 0 current. Returns 0, and copies nothing, for a board the search
+// cannot hold: a negative count or more than SEARCH_MAX_STONES stones.
+int prepare_search();
+
+// The engine on these callbacks, inlined, for the rules given (any non-zero value plays
+// Mancala): the search of the current slot for side. The depth is held within 1..the plies
+// left above the current slot here, once, which is what keeps push_position inside the stack.
+move_handle search_board_best_move(int32_t rules, int side, int depth);
+// The value for side of playing move from the current slot, searched depth further plies (held
+// the same way), as the search above values its root moves.
+int32_t search_board_node(int32_t rules, int side, move_handle move, int depth);
 
 // The six callbacks of the engine, all on slot stack_top.
 void push_position();

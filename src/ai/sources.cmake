@@ -5,6 +5,9 @@ list(APPEND MANCALA_CORE_SOURCES
   src/ai/search_signature.cpp)
 
 # The exhaustive search is the program's one heavy computation: full optimisation for its two
-# hot files in every optimised build, not only in Release.
-set_source_files_properties(src/ai/negamax.cpp src/ai/search_board.cpp
-  PROPERTIES COMPILE_OPTIONS "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O3>")
+# hot files in every optimised build, not only in Release. GCC's rewriting of induction
+# variables costs the search's nested loops registers (measured on 32-bit MIPS, where they are
+# short), so it is left out there.
+set(MANCALA_SEARCH_OPTIMISED "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>")
+set_source_files_properties(src/ai/negamax.cpp src/ai/search_board.cpp PROPERTIES COMPILE_OPTIONS
+  "$<${MANCALA_SEARCH_OPTIMISED}:-O3>;$<$<AND:${MANCALA_SEARCH_OPTIMISED},$<CXX_COMPILER_ID:GNU>>:-fno-ivopts>")

@@ -281,4 +281,74 @@ TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValues) {
     }
 }
 
+// The same toy game through the engine instantiated on its callbacks, as the game runs it.
+constexpr search_callbacks TOY_CALLBACKS = {toy_push, toy_pop,    toy_generate,
+                                            toy_make, toy_unmake, toy_evaluate};
+
+TEST_F(Negamax, InlinedEngineMakesTheDocumentedCallsAndValues) {
+    std::mt19937 random(47u);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int depth = 1 + trial % 5;
+        const std::vector<toy_node> tree = random_tree(random, depth + 1);
+        use_tree(tree);
+        if (tree[0].moves.empty())
+            continue;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        for (size_t j = 0; j < tree[0].moves.size(); ++j) {
+            call_log.clear();
+            const int32_t expected = documented_node(SOUTH, root_move(static_cast<int>(j)), depth);
+            const std::vector<std::string> expected_log = call_log;
+            call_log.clear();
+            EXPECT_EQ(search_node_with<TOY_CALLBACKS>(SOUTH, root_move(static_cast<int>(j)), depth),
+                      expected);
+            EXPECT_EQ(call_log, expected_log);
+            EXPECT_EQ(toy_top, 0);
+        }
+    }
+}
+
+TEST_F(Negamax, InlinedEngineChoosesAsThePointerFormWithTheSameRandCalls) {
+    std::mt19937 random(53u);
+    int ties = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int depth = 1 + trial % 4;
+        // Few distinct values, so that root moves often tie.
+        std::vector<toy_node> tree = random_tree(random, depth);
+        for (toy_node &node : tree)
+            node.south_value %= 3;
+        use_tree(tree);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const unsigned seed = 100u + static_cast<unsigned>(trial);
+        std::srand(seed);
+        const int first = std::rand();
+
+        std::srand(seed);
+        const move_handle expected = search(SOUTH, depth);
+        const std::vector<std::string> expected_log = call_log;
+        const int after = std::rand();
+
+        call_log.clear();
+        std::srand(seed);
+        EXPECT_EQ(search_best_move_with<TOY_CALLBACKS>(SOUTH, depth), expected);
+        EXPECT_EQ(call_log, expected_log);
+        EXPECT_EQ(std::rand(), after) << "the same number of rand calls";
+        EXPECT_EQ(toy_top, 0);
+        ties += after != first;
+    }
+    EXPECT_GT(ties, 10) << "the trees must exercise the tie-break";
+}
+
+TEST_F(Negamax, InlinedEngineRefusesWhatThePointerFormRefuses) {
+    const std::vector<toy_node> empty_root = {{"R", {}, 7}};
+    use_tree(empty_root);
+    EXPECT_EQ(search_best_move_with<TOY_CALLBACKS>(SOUTH, 3), nullptr);
+    EXPECT_EQ(call_log, std::vector<std::string>{"gen S @R"});
+
+    use_tree(SIGN_TREE);
+    for (int depth : {0, -1, -1000}) {
+        EXPECT_EQ(search_best_move_with<TOY_CALLBACKS>(SOUTH, depth), nullptr) << depth;
+        EXPECT_TRUE(call_log.empty()) << depth;
+    }
+}
+
 } // namespace

@@ -93,3 +93,19 @@ inline int plain_search(plain_board b, int32_t rules, int side, int pit, int dep
         return plain_value(b, side);
     return next == side ? best : -best;
 }
+
+// Nodes of a whole search of side to level plies from b, counted up to limit: enough to tell
+// whether a plain walk of it stays small.
+inline uint64_t plain_tree_nodes(const plain_board &b, int32_t rules, int side, int plies,
+                                 uint64_t limit) {
+    uint64_t nodes = 0;
+    for (int pit = 0; pit < PIT_COUNT && nodes < limit && plies > 0; ++pit) {
+        if (!own_row(side, pit) || b.pits[pit] == 0)
+            continue;
+        ++nodes;
+        plain_board next = b;
+        const int mover = plain_move(next, rules, side, pit);
+        nodes += plain_tree_nodes(next, rules, mover, plies - 1, limit - nodes);
+    }
+    return nodes;
+}

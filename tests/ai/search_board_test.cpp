@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/cpu_turn.h"
 #include "ai/search_board.h"
@@ -295,6 +300,272 @@ TEST_F(SearchBoard, SearchMatchesAPlainTreeWalk) {
         EXPECT_EQ(column_values[column], best) << "column " << column;
         EXPECT_EQ(stack_top, 0);
     }
+}
+
+plain_board plain_of(const pit_row &pits) {
+    plain_board b{};
+    for (int pit = 0; pit < PIT_COUNT; ++pit)
+        b.pits[pit] = pits[pit];
+    return b;
+}
+
+// The pits side may play, in the order the search lists them (row index 0..5).
+std::vector<int> listed_pits(const pit_row &pits, int side) {
+    std::vector<int> listed;
+    for (int k = 0; k < ROW_PITS; ++k) {
+        const int pit = side == SOUTH ? 5 - k : 11 - k;
+        if (pits[pit] != 0)
+            listed.push_back(pit);
+    }
+    return listed;
+}
+
+struct root_check {
+    std::string what;
+    int stones; // a pit at the opening of its game
+    int32_t rules;
+    int side;
+    pit_row pits;
+    int32_t level;
+};
+
+// Gathers the stones of other pits into one, until it holds 32 or more.
+plain_board gather_into_one_pit(plain_board b, std::mt19937 &random) {
+    const int heap = static_cast<int>(random() % PIT_COUNT);
+    for (int step = 0; step < 3 * PIT_COUNT && b.pits[heap] < 32; ++step) {
+        const int donor = static_cast<int>(random() % PIT_COUNT);
+        if (donor != heap) {
+            b.pits[heap] += b.pits[donor];
+            b.pits[donor] = 0;
+        }
+    }
+    return b;
+}
+
+constexpr int32_t CHECKED_LEVELS = 9;
+
+// Games of every stone count the configuration file allows (the settings menu gives 4 to 8),
+// both rule sets, played at random from the opening. Each level from 1 to 9 takes the first
+// position of the game whose search a plain walk covers in at most limit nodes, so the deep
+// levels come from the end of a game; in every other game the stones of the board are first
+// gathered into one pit of 32 or more.
+std::vector<root_check> make_root_checks(uint64_t limit) {
+    std::mt19937 random(8128u);
+    std::vector<root_check> checks;
+    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        for (int stones = 1; stones <= 10; ++stones) {
+            for (const bool heap : {false, true}) {
+                if (heap && stones * PIT_COUNT < 32)
+                    continue;
+                const std::string what =
+                    std::string(heap ? "heap, " : "") + std::to_string(stones) + " stones";
+                int32_t level = 1;
+                for (int game = 0; game < 5 && level <= CHECKED_LEVELS; ++game) {
+                    plain_board b = plain_of({});
+                    b.pits.fill(stones);
+                    int side = SOUTH;
+                    // After a position that is too big, the next few are passed over, more
+                    // of them the longer none fits: the game thins out slowly.
+                    int next_try = 0;
+                    int skip = 1;
+                    for (int move = 0; move < 150 && level <= CHECKED_LEVELS; ++move) {
+                        if (move == next_try) {
+                            const plain_board position = heap ? gather_into_one_pit(b, random) : b;
+                            bool fits = false;
+                            while (level <= CHECKED_LEVELS) {
+                                const uint64_t nodes =
+                                    plain_tree_nodes(position, rules, side, level, limit + 1);
+                                if (nodes == 0 || nodes > limit)
+                                    break;
+                                pit_row pits{};
+                                std::copy(position.pits.begin(), position.pits.end(), pits.begin());
+                                checks.push_back({what, stones, rules, side, pits, level++});
+                                fits = true;
+                            }
+                            skip = fits ? 1 : 2 * skip;
+                            next_try = move + skip;
+                        }
+                        const std::vector<int> moves = listed_pits(
+                            {b.pits[0], b.pits[1], b.pits[2], b.pits[3], b.pits[4], b.pits[5],
+                             b.pits[6], b.pits[7], b.pits[8], b.pits[9], b.pits[10], b.pits[11]},
+                            side);
+                        if (moves.empty())
+                            break;
+                        side = plain_move(b, rules, side, moves[random() % moves.size()]);
+                    }
+                }
+            }
+        }
+    }
+    return checks;
+}
+
+// The search the game runs, against the plain walk: the value of every root move, the column
+// chosen with the same calls of rand, and the node count.
+TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
+    const std::vector<root_check> checks = make_root_checks(4000);
+    std::set<std::pair<int32_t, int32_t>> rules_and_levels;
+    std::set<int> stone_counts_seen;
+    int heaps = 0;
+    int ties = 0;
+    for (size_t i = 0; i < checks.size(); ++i) {
+        const root_check &c = checks[i];
+        SCOPED_TRACE(c.what + ", rules " + std::to_string(c.rules) + ", level " +
+                     std::to_string(c.level) + ", case " + std::to_string(i));
+        rules_and_levels.insert({c.rules, c.level});
+        heaps += *std::max_element(c.pits.begin(), c.pits.end()) >= 32;
+        game_state.pits = c.pits;
+        game_state.game_rules = c.rules;
+        game_state.side_to_move = c.side;
+        game_state.level = c.level;
+
+        uint64_t plain_nodes = 0;
+        std::vector<int32_t> plain_values;
+        for (const int pit : listed_pits(c.pits, c.side))
+            plain_values.push_back(
+                plain_search(plain_of(c.pits), c.rules, c.side, pit, c.level - 1, plain_nodes));
+
+        ASSERT_EQ(prepare_search(), 1);
+        int count = 0;
+        const move_handle *moves = generate_moves(c.side, &count);
+        const std::vector<move_handle> roots(moves, moves + count);
+        std::vector<int32_t> values;
+        for (const move_handle root : roots)
+            values.push_back(search_board_node(c.rules, c.side, root, c.level - 1));
+        EXPECT_EQ(values, plain_values);
+        EXPECT_EQ(stack_top, 0);
+
+        // The root's choice as documented, on the plain values.
+        const unsigned seed = 1000u + static_cast<unsigned>(i);
+        std::srand(seed);
+        const int first = std::rand();
+        std::srand(seed);
+        int32_t best = VALUE_FLOOR;
+        size_t chosen = 0;
+        for (size_t j = 0; j < plain_values.size(); ++j) {
+            if (plain_values[j] > best) {
+                best = plain_values[j];
+                chosen = j;
+            } else if (plain_values[j] == best && (std::rand() & 1)) {
+                chosen = j;
+            }
+        }
+        const int after = std::rand();
+        ties += after != first;
+        const int k = *static_cast<const move_record *>(roots[chosen]);
+
+        std::srand(seed);
+        const size_t before = search_node_count;
+        EXPECT_EQ(choose_cpu_move(), c.side == NORTH ? k : ROW_PITS - 1 - k);
+        EXPECT_EQ(search_node_count - before, plain_nodes);
+        EXPECT_EQ(std::rand(), after) << "the same calls of rand";
+        EXPECT_EQ(stack_top, 0);
+        stone_counts_seen.insert(c.stones);
+    }
+    EXPECT_EQ(rules_and_levels.size(), 2u * CHECKED_LEVELS) << "both rule sets, every level";
+    EXPECT_EQ(stone_counts_seen.size(), 10u) << "every opening from 1 to 10 stones a pit";
+    EXPECT_GT(heaps, 80);
+    EXPECT_GT(ties, 50);
+    EXPECT_GT(checks.size(), 250u);
+}
+
+TEST_F(SearchBoard, BoardsBeyondTheStoneBoundAreNotSearched) {
+    const struct {
+        const char *what;
+        pit_row pits;
+        int prepared;
+    } cases[] = {
+        {"255 stones", {21, 21, 21, 21, 21, 21, 21, 21, 21, 21, 21, 24}, 1},
+        {"256 stones", {21, 21, 21, 21, 21, 21, 21, 21, 21, 21, 21, 25}, 0},
+        {"a pit of 256", {0, 0, 256, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"a negative count", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, -1, 4}, 0},
+        {"counts that overflow a sum", {INT32_MAX, INT32_MAX, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        load_root({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        const search_position root_before = position_stack[0];
+        game_state.pits = c.pits;
+        game_state.level = 1;
+        game_state.cursor[SOUTH] = 4;
+        EXPECT_EQ(prepare_search(), c.prepared);
+        if (c.prepared)
+            continue;
+        EXPECT_EQ(position_stack[0].counts, root_before.counts) << "nothing is copied";
+        const size_t before = search_node_count;
+        EXPECT_EQ(choose_cpu_move(), 4) << "the computer plays from its cursor";
+        EXPECT_EQ(search_node_count, before) << "nothing is searched";
+    }
+}
+
+// Every count within 0..255, the bound of the word-wide sowing: bytes read as unsigned, the
+// stores modulo 256, as the plain move counts them.
+TEST_F(SearchBoard, SowingsUpToTheStoneBoundAgreeWithThePlainMove) {
+    std::mt19937 random(255u);
+    int big_pits = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        pit_row start{};
+        int total = 0;
+        for (int32_t &pit : start) {
+            const int wanted = static_cast<int>(random() % (trial % 3 == 0 ? 256 : 40));
+            pit = std::min(wanted, SEARCH_MAX_STONES - total);
+            total += pit;
+        }
+        for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+            for (int pit = 0; pit < PIT_COUNT; ++pit) {
+                if (start[pit] == 0)
+                    continue;
+                const int side = pit < ROW_PITS ? SOUTH : NORTH;
+                SCOPED_TRACE("trial " + std::to_string(trial) + ", rules " + std::to_string(rules) +
+                             ", pit " + std::to_string(pit));
+                load_root(start);
+                const int next = play_in_search(rules, side, pit);
+                plain_board plain = plain_of(start);
+                ASSERT_EQ(next, plain_move(plain, rules, side, pit));
+                for (int p = 0; p < PIT_COUNT; ++p)
+                    ASSERT_EQ(static_cast<uint8_t>(root()[byte_of(p)]), plain.pits[p]) << p;
+                for (const int s : {SOUTH, NORTH}) {
+                    ASSERT_EQ(static_cast<uint8_t>(root()[SEARCH_STORE_BYTE + s]),
+                              plain.gains[s] % 256);
+                    ASSERT_EQ(position_stack[0].row_stones[s], plain_row_sum(plain, s));
+                }
+                big_pits += start[pit] >= 128;
+            }
+        }
+    }
+    EXPECT_GT(big_pits, 50);
+}
+
+TEST_F(SearchBoard, DepthIsHeldWithinTheSlotsAboveTheCurrentOne) {
+    // Two lone stones chase each other round the board: deep trees, yet small.
+    load_root({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    const auto nodes_from = [](int top, int depth) {
+        position_stack[top] = position_stack[0];
+        stack_top = top;
+        const size_t before = search_node_count;
+        const move_handle chosen = search_board_best_move(RULES_AWARI, SOUTH, depth);
+        EXPECT_EQ(stack_top, top);
+        EXPECT_EQ(chosen == nullptr, top == SEARCH_MAX_DEPTH);
+        return search_node_count - before;
+    };
+    const struct {
+        int top;
+        int depth;
+        int held_depth;
+    } cases[] = {
+        {0, 25, SEARCH_MAX_DEPTH}, {15, SEARCH_MAX_DEPTH, 5}, {19, 3, 1}, {7, 4, 4}, {7, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.top) + ", depth " + std::to_string(c.depth));
+        EXPECT_EQ(nodes_from(c.top, c.depth), nodes_from(0, c.held_depth));
+    }
+    EXPECT_EQ(nodes_from(SEARCH_MAX_DEPTH, 3), 0u) << "no room above the last slot";
+
+    stack_top = SEARCH_MAX_DEPTH;
+    const move_record first = 0;
+    EXPECT_EQ(search_board_node(RULES_AWARI, SOUTH, &first, 2), VALUE_FLOOR);
+    EXPECT_EQ(stack_top, SEARCH_MAX_DEPTH);
+    stack_top = 0;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "ai/cpu_turn.h"
+#include "ai/search_board.h"
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
@@ -20,19 +22,50 @@ static int stones_in_play() {
     return total;
 }
 
-// An arbitrary board within the game's limits (at most 10 stones a pit), either rule set, either
-// side to move: the computer and a human take turns until the game ends or the input runs out.
+static int stones_on_board() {
+    int total = 0;
+    for (int32_t pit : game_state.pits)
+        total += pit;
+    return total;
+}
+
+// The deepest level searched for a board of this many stones: every level up to 10 once the
+// board has thinned out, but never a tree that would take a fuzzing run (with the sanitizers)
+// more than a few hundredths of a second.
+static int32_t deepest_level(int stones) {
+    if (stones <= 6)
+        return 10;
+    if (stones <= 12)
+        return 7;
+    if (stones <= 24)
+        return 5;
+    return 4;
+}
+
+// A pit byte: below 0x80 a count of 0 to 10, as every opening the settings allow; from 0x80 on,
+// a heap of up to 127 stones. The whole board stays within the search's bound.
+static int32_t pit_from(uint8_t byte, int stones_so_far) {
+    const int wanted = byte & 0x80 ? byte & 0x7F : byte % 11;
+    return std::min(wanted, SEARCH_MAX_STONES - stones_so_far);
+}
+
+// An arbitrary board within the search's bound, either rule set, either side to move: the
+// computer, at a level of 1 to 10, and a human take turns until the game ends or the input runs
+// out.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 15)
         return 0;
     set_pause_hook(no_pause);
     game_state = {};
-    for (int pit = 0; pit < PIT_COUNT; ++pit)
-        game_state.pits[pit] = data[pit] % 11;
+    int stones = 0;
+    for (int pit = 0; pit < PIT_COUNT; ++pit) {
+        game_state.pits[pit] = pit_from(data[pit], stones);
+        stones += game_state.pits[pit];
+    }
     game_state.game_rules = data[12] & 1;
     game_state.side_to_move = (data[12] >> 1) & 1;
     game_state.cpu_side = (data[12] >> 2) & 1;
-    game_state.level = 1 + data[13] % 4;
+    const int32_t asked_level = 1 + data[13] % 10;
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.stores = {data[14] % 8, (data[14] >> 3) % 8};
     const int total = stones_in_play();
@@ -41,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (no_move_available())
             break;
         if (data[i] & 0x80) {
+            game_state.level = std::min(asked_level, deepest_level(stones_on_board()));
             const int side = game_state.side_to_move;
             const int column = choose_cpu_move();
             if (column < 0 || column > 5 || game_state.pits[pit_under_cursor(side, column)] <= 0)

@@ -1,0 +1,65 @@
+#include "held_out_positions.h"
+
+#include <cstdio>
+#include <deque>
+#include <random>
+#include <string>
+
+#include "game/availability.h"
+#include "game/game_state.h"
+#include "platform/pause.h"
+
+namespace {
+
+constexpr int HELD_OUT_MIN_STONES = 4;
+constexpr int HELD_OUT_MAX_STONES = 8;
+// Moves into the game of the positions kept from each opening. The openings of more stones are
+// the biggest trees the settings give.
+constexpr int HELD_OUT_MOVES[] = {0, 3, 8, 14};
+
+void no_pause(uint32_t) {}
+
+// The names live as long as the program; a deque never moves what it holds.
+const char *keep_name(const std::string &name) {
+    static std::deque<std::string> names;
+    names.push_back(name);
+    return names.back().c_str();
+}
+
+} // namespace
+
+std::vector<bench_position> make_held_out_positions() {
+    // std::mt19937's sequence is fixed by the standard, and only its raw output is used, so the
+    // list is the same on both CPUs.
+    std::mt19937 random(20240611u);
+    const game_record saved = game_state;
+    set_pause_hook(no_pause);
+    std::vector<bench_position> positions;
+    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        for (int stones = HELD_OUT_MIN_STONES; stones <= HELD_OUT_MAX_STONES; ++stones) {
+            for (const int moves : HELD_OUT_MOVES) {
+                if (moves == 0 && stones == 4)
+                    continue; // a bench position
+                game_state = {};
+                game_state.game_rules = rules;
+                game_state.init_stones = stones;
+                new_game();
+                for (int played = 0; played < moves && !no_move_available();) {
+                    const int side = game_state.side_to_move;
+                    game_state.cursor[side] = static_cast<int32_t>(random() % ROW_PITS);
+                    played += play_selected_pit();
+                }
+                if (no_move_available())
+                    continue;
+                char name[64];
+                std::snprintf(name, sizeof name, "held_out_%s_%d_stones_%d_moves",
+                              rules == RULES_AWARI ? "awari" : "mancala", stones, moves);
+                positions.push_back(
+                    {keep_name(name), rules, game_state.side_to_move, game_state.pits});
+            }
+        }
+    }
+    set_pause_hook(nullptr);
+    game_state = saved;
+    return positions;
+}
