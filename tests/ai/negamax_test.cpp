@@ -259,50 +259,37 @@ std::vector<toy_node> random_tree(std::mt19937 &random, int levels) {
     return tree;
 }
 
-TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValues) {
-    std::mt19937 random(31u);
-    for (int trial = 0; trial < 300; ++trial) {
-        const int depth = 1 + trial % 5;
-        const std::vector<toy_node> tree = random_tree(random, depth + 1);
-        use_tree(tree);
-        if (tree[0].moves.empty())
-            continue;
-        search(SOUTH, 1); // installs the callbacks
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        for (size_t j = 0; j < tree[0].moves.size(); ++j) {
-            call_log.clear();
-            const int32_t expected = documented_node(SOUTH, root_move(static_cast<int>(j)), depth);
-            const std::vector<std::string> expected_log = call_log;
-            call_log.clear();
-            EXPECT_EQ(search_node(SOUTH, root_move(static_cast<int>(j)), depth), expected);
-            EXPECT_EQ(call_log, expected_log);
-            EXPECT_EQ(toy_top, 0);
-        }
-    }
-}
-
 // The same toy game through the engine instantiated on its callbacks, as the game runs it.
 constexpr search_callbacks TOY_CALLBACKS = {toy_push, toy_pop,    toy_generate,
                                             toy_make, toy_unmake, toy_evaluate};
 
-TEST_F(Negamax, InlinedEngineMakesTheDocumentedCallsAndValues) {
-    std::mt19937 random(47u);
-    for (int trial = 0; trial < 300; ++trial) {
-        const int depth = 1 + trial % 5;
-        const std::vector<toy_node> tree = random_tree(random, depth + 1);
-        use_tree(tree);
-        if (tree[0].moves.empty())
-            continue;
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        for (size_t j = 0; j < tree[0].moves.size(); ++j) {
-            call_log.clear();
-            const int32_t expected = documented_node(SOUTH, root_move(static_cast<int>(j)), depth);
-            const std::vector<std::string> expected_log = call_log;
-            call_log.clear();
-            EXPECT_EQ(search_node_with<TOY_CALLBACKS>(SOUTH, root_move(static_cast<int>(j)), depth),
-                      expected);
-            EXPECT_EQ(call_log, expected_log);
-            EXPECT_EQ(toy_top, 0);
+TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValuesInBothForms) {
+    using node_fn = int32_t (*)(int side, move_handle move, int depth);
+    const struct {
+        const char *form;
+        node_fn search_node_of_form;
+        unsigned seed;
+    } forms[] = {{"pointer", search_node, 31u}, {"inlined", search_node_with<TOY_CALLBACKS>, 47u}};
+    for (const auto &form : forms) {
+        std::mt19937 random(form.seed);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int depth = 1 + trial % 5;
+            const std::vector<toy_node> tree = random_tree(random, depth + 1);
+            use_tree(tree);
+            if (tree[0].moves.empty())
+                continue;
+            search(SOUTH, 1); // installs the callbacks of the pointer form
+            SCOPED_TRACE(std::string(form.form) + " trial " + std::to_string(trial));
+            for (size_t j = 0; j < tree[0].moves.size(); ++j) {
+                const move_handle move = root_move(static_cast<int>(j));
+                call_log.clear();
+                const int32_t expected = documented_node(SOUTH, move, depth);
+                const std::vector<std::string> expected_log = call_log;
+                call_log.clear();
+                EXPECT_EQ(form.search_node_of_form(SOUTH, move, depth), expected);
+                EXPECT_EQ(call_log, expected_log);
+                EXPECT_EQ(toy_top, 0);
+            }
         }
     }
 }

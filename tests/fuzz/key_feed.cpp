@@ -66,6 +66,8 @@ void open_fed_display(feed_check_fn check) {
         std::abort();
     set_ticks_hook(feed_ticks_ms);
     set_pause_hook(feed_pause);
+    // The waits between empty readings pass mocked time too, never real time.
+    set_idle_hook(feed_pause);
     set_quit_action(end_fed_input);
     feed_check = check;
 }

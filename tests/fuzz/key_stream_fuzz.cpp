@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "gfx/pictures.h"
 #include "key_feed.h"
+#include "stone_count.h"
 #include "support/test_pictures.h"
 #include "ui/help_text.h"
 #include "ui/settings_menu.h"
@@ -18,16 +19,6 @@
 // the board, the help viewer and the prompt before Exit, in every mode and both rule sets.
 // Between readings the board must hold every stone it started with and every setting must stay
 // where the screens can show it.
-
-static int stones_on_board() {
-    int total = game_state.stores[SOUTH] + game_state.stores[NORTH];
-    for (int32_t pit : game_state.pits) {
-        if (pit < 0)
-            std::abort();
-        total += pit;
-    }
-    return total;
-}
 
 // Off during the splash, which comes before the settings are read.
 static bool settings_read = false;
@@ -38,7 +29,7 @@ static void check_game() {
     const game_record &g = game_state;
     // The final count banks what is left on the board and leaves it shown in the pits.
     const int counted =
-        g.game_over == GAME_FINISHED ? g.stores[SOUTH] + g.stores[NORTH] : stones_on_board();
+        g.game_over == GAME_FINISHED ? g.stores[SOUTH] + g.stores[NORTH] : stones_in_play();
     if (counted != PIT_COUNT * g.init_stones)
         std::abort();
     if (g.level < 1 || g.level > 10 || g.init_stones < 4 || g.init_stones > 8)

@@ -9,18 +9,9 @@
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "platform/pause.h"
+#include "stone_count.h"
 
 static void no_pause(uint32_t) {}
-
-static int stones_in_play() {
-    int total = game_state.stores[SOUTH] + game_state.stores[NORTH];
-    for (int32_t pit : game_state.pits) {
-        if (pit < 0)
-            std::abort();
-        total += pit;
-    }
-    return total;
-}
 
 static int stones_on_board() {
     int total = 0;
