@@ -64,21 +64,30 @@ inline slot_vector to_vector(const slot_words &words) {
 
 struct alignas(32) sow_step {
     slot_words words;
+    uint32_t tail;    // the change of bytes 12..15 alone, as one 32-bit word of the same kind
     int8_t last;      // byte of the last stone, -1 for no stone
     int8_t chain;     // Awari: last when it lies in the opponent's row; Mancala: in the mover's row
     int8_t chain_end; // one past the row of chain
+    int8_t side;      // the mover
+    // What the sowing adds to byte chain, and for Mancala to the byte facing it. An Awari
+    // sowing adds the same to every byte from chain to chain_end (make_table checks it).
+    int8_t chain_gain;
+    int8_t facing_gain;
 };
 
 using sow_table = std::array<std::array<sow_step, DIRECT_STONES>, PIT_BYTES>;
 
-constexpr sow_word word_change(const int (&change)[SLOT_BYTES], int w) {
-    sow_word word = 0;
-    for (int place = 0; place < WORD_BYTES; ++place) {
-        const int b = w * WORD_BYTES + place;
-        const int shift =
-            8 * (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? place : WORD_BYTES - 1 - place);
-        word +=
-            static_cast<sow_word>(static_cast<uint64_t>(static_cast<int64_t>(change[b])) << shift);
+// Where byte place of a word of the given size sits in it, by the machine's byte order.
+constexpr int byte_shift(int place, int word_bytes) {
+    return 8 * (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? place : word_bytes - 1 - place);
+}
+
+template <typename WORD>
+constexpr WORD word_change(const int (&change)[SLOT_BYTES], int first_byte) {
+    WORD word = 0;
+    for (int place = 0; place < static_cast<int>(sizeof(WORD)); ++place) {
+        const int64_t byte = change[first_byte + place];
+        word += static_cast<WORD>(static_cast<uint64_t>(byte) << byte_shift(place, sizeof(WORD)));
     }
     return word;
 }
@@ -102,7 +111,9 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
             }
             sow_step &step = table[start][n];
             for (int w = 0; w < SLOT_WORDS; ++w)
-                step.words[w] = word_change(change, w);
+                step.words[w] = word_change<sow_word>(change, w * WORD_BYTES);
+            step.tail = word_change<uint32_t>(change, SEARCH_STORE_BYTE);
+            step.side = static_cast<int8_t>(side);
             step.last = static_cast<int8_t>(last);
             const bool in_pits = last >= 0 && last < PIT_BYTES;
             const bool in_mover_row = in_pits && last / SEARCH_ROW_PITS == side;
@@ -110,13 +121,37 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
             step.chain = static_cast<int8_t>(chain ? last : -1);
             step.chain_end =
                 static_cast<int8_t>(chain ? last - last % SEARCH_ROW_PITS + SEARCH_ROW_PITS : 0);
+            step.chain_gain = static_cast<int8_t>(chain ? change[last] : 0);
+            step.facing_gain =
+                static_cast<int8_t>(MANCALA && chain ? change[PIT_BYTES - 1 - last] : 0);
         }
     }
     return table;
 }
 
+// The leaves read the counts of an Awari capture chain as the parent's plus chain_gain.
+constexpr bool chain_gains_are_uniform(const sow_table &table) {
+    for (int start = 0; start < PIT_BYTES; ++start) {
+        const int side = start / SEARCH_ROW_PITS;
+        for (int n = 0; n < DIRECT_STONES; ++n) {
+            const sow_step &step = table[start][n];
+            if (step.chain < 0)
+                continue;
+            for (int b = step.chain; b < step.chain_end; ++b) {
+                int stones = -(b == start ? n : 0);
+                for (int stone = 0; stone < n; ++stone)
+                    stones += awari_stop(start, stone % AWARI_STOPS + 1) == b;
+                if (stones != step.chain_gain || b / SEARCH_ROW_PITS == side)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 constexpr sow_table AWARI_TABLE = make_table<AWARI_STOPS, awari_stop, false>();
 constexpr sow_table MANCALA_TABLE = make_table<MANCALA_STOPS, mancala_stop, true>();
+static_assert(chain_gains_are_uniform(AWARI_TABLE), "an Awari chain gains the same in every pit");
 
 // The slot's type tells the compiler that it is aligned, so these are plain word moves.
 inline slot_vector load_words(const search_position &slot) {
@@ -283,10 +318,181 @@ inline int32_t bank_rows_and_score(search_position &slot, int side) {
     return score(slot, side);
 }
 
-constexpr search_callbacks AWARI_CALLBACKS = {push_slot,  pop_slot,       list_moves,
-                                              play_awari, unmake_nothing, evaluate_slot};
-constexpr search_callbacks MANCALA_CALLBACKS = {push_slot,    pop_slot,       list_moves,
-                                                play_mancala, unmake_nothing, evaluate_slot};
+// The engine's own set plays a move lazily: most nodes are leaves, whose slot would be written
+// only for the evaluation to read two words of it. make_move keeps the step it found, and the
+// slot on top stays the one below plus that step until a callback needs the whole of it:
+// generate_moves writes it out, evaluate reads what it needs from the slot below and the step.
+// This holds only for the engine's order (push, make, then generate or evaluate), so these
+// callbacks are never installed for the pointer form.
+const sow_step *pending_step = nullptr; // the step of the slot on top, not yet written out
+
+template <bool MANCALA> struct lazy_rules;
+template <> struct lazy_rules<false> {
+    static constexpr int STOPS = AWARI_STOPS;
+    static constexpr finish_fn FINISH = finish_awari;
+    static constexpr const sow_table &TABLE = AWARI_TABLE;
+};
+template <> struct lazy_rules<true> {
+    static constexpr int STOPS = MANCALA_STOPS;
+    static constexpr finish_fn FINISH = finish_mancala;
+    static constexpr const sow_table &TABLE = MANCALA_TABLE;
+};
+
+[[gnu::always_inline]] inline void push_lazily() {
+    ++stack_top;
+}
+
+template <bool MANCALA> [[gnu::always_inline]] inline int play_lazily(int side, move_handle move) {
+    using rules = lazy_rules<MANCALA>;
+    search_position *const slot = &position_stack[stack_top];
+    const search_position &below = slot[-1];
+    const int start = search_byte(side, *static_cast<const move_record *>(move));
+    const unsigned n = static_cast<uint8_t>(below.counts[start]);
+    if (__builtin_expect(n >= DIRECT_STONES, 0)) {
+        pending_step = nullptr;
+        store_words(*slot, load_words(below));
+        return play_move<rules::STOPS, rules::FINISH>(rules::TABLE, side, move);
+    }
+    const sow_step &step = rules::TABLE[start][n];
+    pending_step = &step;
+    if (MANCALA && step.last >= SEARCH_STORE_BYTE)
+        return side;
+    return other_side(side);
+}
+
+template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
+    const sow_step *const step = pending_step;
+    if (step == nullptr)
+        return;
+    pending_step = nullptr;
+    search_position *const slot = &position_stack[stack_top];
+    store_words(*slot, load_words(slot[-1]) + to_vector(step->words));
+    lazy_rules<MANCALA>::FINISH(step->side, *slot, *step);
+}
+
+// Every list of moves there can be, by the set of non-empty pits of the row (bit k for row index
+// k), each in the order list_moves gives, on records that never change.
+constexpr int ROW_SETS = 1 << SEARCH_ROW_PITS;
+constexpr std::array<move_record, SEARCH_ROW_PITS> ROW_INDEXES = {0, 1, 2, 3, 4, 5};
+
+struct move_choices {
+    std::array<std::array<move_handle, SEARCH_ROW_PITS>, ROW_SETS> handles;
+    std::array<uint8_t, ROW_SETS> counts;
+};
+
+constexpr move_choices make_move_choices() {
+    move_choices choices{};
+    for (int set = 0; set < ROW_SETS; ++set) {
+        int n = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (set & (1 << k))
+                choices.handles[set][n++] = &ROW_INDEXES[k];
+        choices.counts[set] = static_cast<uint8_t>(n);
+    }
+    return choices;
+}
+
+constexpr move_choices MOVE_CHOICES = make_move_choices();
+
+template <bool MANCALA>
+[[gnu::always_inline]] inline const move_handle *list_moves_lazily(int side, int *count) {
+    write_out_pending<MANCALA>();
+    const int8_t *const row = position_stack[stack_top].counts.data() + SEARCH_ROW_PITS * side;
+    unsigned set = 0;
+    if constexpr (WORD_BYTES == 8 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        // The row and the two bytes after it as one word: the top bit of each non-empty byte,
+        // gathered into the low bits by a multiplication whose partial products never meet.
+        constexpr uint64_t LOW_SEVEN = 0x7f7f7f7f7f7f7f7full;
+        constexpr uint64_t GATHER =
+            1ull << 35 | 1ull << 28 | 1ull << 21 | 1ull << 14 | 1ull << 7 | 1;
+        uint64_t word;
+        std::memcpy(&word, row, sizeof word);
+        const uint64_t full = (((word & LOW_SEVEN) + LOW_SEVEN) | word) & ~LOW_SEVEN;
+        set = static_cast<unsigned>(((full >> 7) * GATHER) >> 35) & (ROW_SETS - 1);
+    } else {
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            set |= static_cast<unsigned>(row[k] != 0) << k;
+    }
+    const int n = MOVE_CHOICES.counts[set];
+    *count = n;
+    search_node_count += n;
+    return n != 0 ? MOVE_CHOICES.handles[set].data() : nullptr;
+}
+
+inline uint32_t load_tail(const search_position &slot) {
+    uint32_t tail;
+    std::memcpy(&tail, slot.counts.data() + SEARCH_STORE_BYTE, sizeof tail);
+    return tail;
+}
+
+// Byte 12 + place of a slot, from its last word.
+inline unsigned tail_byte(uint32_t tail, int place) {
+    return (tail >> byte_shift(place, sizeof tail)) & 0xff;
+}
+
+inline uint32_t tail_stones(unsigned stones, int place) {
+    return static_cast<uint32_t>(stones) << byte_shift(place, sizeof(uint32_t));
+}
+
+// The value for side of its own pending move, from the slot below and the step alone, as
+// evaluate_slot would find it on the slot written out. No byte goes past 255
+// (SEARCH_MAX_STONES), so the word's sums carry nothing from one byte into the next.
+template <bool MANCALA>
+[[gnu::always_inline]] inline int32_t evaluate_pending(const search_position &below,
+                                                       const sow_step &step, int side) {
+    constexpr int STORE = 0;
+    constexpr int ROW = ROW_STONES_BYTE - SEARCH_STORE_BYTE;
+    const int opponent = other_side(side);
+    // Every stone taken goes from the opponent's row to side's store.
+    const uint32_t taken_unit = tail_stones(1, STORE + side) - tail_stones(1, ROW + opponent);
+    uint32_t tail = load_tail(below) + step.tail;
+    int pit = step.chain;
+    if (!MANCALA && pit >= 0) {
+        // Counts after the sowing, exact: no byte of a slot goes past 255.
+        unsigned stones = static_cast<uint8_t>(below.counts[pit]) + step.chain_gain;
+        if (stones - 2 < 2) {
+            unsigned taken = 0;
+            do {
+                taken += stones;
+                if (++pit >= step.chain_end)
+                    break;
+                stones = static_cast<uint8_t>(below.counts[pit]) + step.chain_gain;
+            } while (stones - 2 < 2);
+            tail += taken * taken_unit;
+        }
+    } else if (MANCALA && pit >= 0 &&
+               static_cast<uint8_t>(below.counts[pit]) + step.chain_gain == 1) {
+        const unsigned across =
+            static_cast<uint8_t>(below.counts[PIT_BYTES - 1 - pit]) + step.facing_gain;
+        if (across != 0)
+            tail += across * taken_unit + tail_stones(1, STORE + side) - tail_stones(1, ROW + side);
+    }
+    int south_store = static_cast<int8_t>(tail_byte(tail, STORE + SOUTH));
+    int north_store = static_cast<int8_t>(tail_byte(tail, STORE + NORTH));
+    const unsigned south_row = tail_byte(tail, ROW + SOUTH);
+    const unsigned north_row = tail_byte(tail, ROW + NORTH);
+    if (south_row == 0 || north_row == 0) {
+        south_store = static_cast<int8_t>(south_store + south_row);
+        north_store = static_cast<int8_t>(north_store + north_row);
+    }
+    const int32_t south_ahead = south_store - north_store;
+    return side == SOUTH ? south_ahead : -south_ahead;
+}
+
+template <bool MANCALA> [[gnu::always_inline]] inline int32_t evaluate_lazily(int side) {
+    // The engine evaluates a pending move only for its mover, at a leaf.
+    const sow_step *const step = pending_step;
+    if (step != nullptr)
+        return evaluate_pending<MANCALA>(position_stack[stack_top - 1], *step, side);
+    return evaluate_slot(side);
+}
+
+constexpr search_callbacks AWARI_CALLBACKS = {
+    push_lazily,        pop_slot,       list_moves_lazily<false>,
+    play_lazily<false>, unmake_nothing, evaluate_lazily<false>};
+constexpr search_callbacks MANCALA_CALLBACKS = {
+    push_lazily,       pop_slot,       list_moves_lazily<true>,
+    play_lazily<true>, unmake_nothing, evaluate_lazily<true>};
 
 } // namespace
 
@@ -323,6 +529,7 @@ move_handle search_board_best_move(int32_t rules, int side, int depth) {
     if (room < 1)
         return nullptr;
     depth = std::clamp(depth, 1, room);
+    pending_step = nullptr;
     return rules != RULES_AWARI ? search_best_move_with<MANCALA_CALLBACKS>(side, depth)
                                 : search_best_move_with<AWARI_CALLBACKS>(side, depth);
 }
@@ -332,6 +539,7 @@ int32_t search_board_node(int32_t rules, int side, move_handle move, int depth) 
     if (room < 1)
         return VALUE_FLOOR;
     depth = std::clamp(depth, 0, room - 1);
+    pending_step = nullptr;
     return rules != RULES_AWARI ? search_node_with<MANCALA_CALLBACKS>(side, move, depth)
                                 : search_node_with<AWARI_CALLBACKS>(side, move, depth);
 }
