@@ -366,7 +366,11 @@ template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
         return;
     pending_step = nullptr;
     search_position *const slot = &position_stack[stack_top];
-    store_words(*slot, load_words(slot[-1]) + to_vector(step->words));
+    slot_words words;
+    std::memcpy(&words, &slot[-1], sizeof words);
+    for (int w = 0; w < SLOT_WORDS; ++w)
+        words[w] += step->words[w];
+    std::memcpy(slot, &words, sizeof words);
     lazy_rules<MANCALA>::FINISH(step->side, *slot, *step);
 }
 
@@ -430,9 +434,21 @@ inline unsigned tail_byte(uint32_t tail, int place) {
     return (tail >> byte_shift(place, sizeof tail)) & 0xff;
 }
 
-inline uint32_t tail_stones(unsigned stones, int place) {
+constexpr uint32_t tail_stones(unsigned stones, int place) {
     return static_cast<uint32_t>(stones) << byte_shift(place, sizeof(uint32_t));
 }
+
+// The change of the last word, by the mover: for each stone taken from the opponent's row into
+// the mover's store, and for the mover's own stone banked with them in a Mancala capture.
+constexpr int TAIL_STORE = 0;
+constexpr int TAIL_ROW = ROW_STONES_BYTE - SEARCH_STORE_BYTE;
+constexpr std::array<uint32_t, 2> TAKEN_STONE = {
+    tail_stones(1, TAIL_STORE + SOUTH) - tail_stones(1, TAIL_ROW + NORTH),
+    tail_stones(1, TAIL_STORE + NORTH) - tail_stones(1, TAIL_ROW + SOUTH)};
+constexpr std::array<uint32_t, 2> BANKED_OWN_STONE = {
+    tail_stones(1, TAIL_STORE + SOUTH) - tail_stones(1, TAIL_ROW + SOUTH),
+    tail_stones(1, TAIL_STORE + NORTH) - tail_stones(1, TAIL_ROW + NORTH)};
+static_assert(SOUTH == 0 && NORTH == 1, "indexed by side");
 
 // The value for side of its own pending move, from the slot below and the step alone, as
 // evaluate_slot would find it on the slot written out. No byte goes past 255
@@ -440,11 +456,8 @@ inline uint32_t tail_stones(unsigned stones, int place) {
 template <bool MANCALA>
 [[gnu::always_inline]] inline int32_t evaluate_pending(const search_position &below,
                                                        const sow_step &step, int side) {
-    constexpr int STORE = 0;
-    constexpr int ROW = ROW_STONES_BYTE - SEARCH_STORE_BYTE;
-    const int opponent = other_side(side);
-    // Every stone taken goes from the opponent's row to side's store.
-    const uint32_t taken_unit = tail_stones(1, STORE + side) - tail_stones(1, ROW + opponent);
+    constexpr int STORE = TAIL_STORE;
+    constexpr int ROW = TAIL_ROW;
     uint32_t tail = load_tail(below) + step.tail;
     int pit = step.chain;
     if (!MANCALA && pit >= 0) {
@@ -458,25 +471,26 @@ template <bool MANCALA>
                     break;
                 stones = static_cast<uint8_t>(below.counts[pit]) + step.chain_gain;
             } while (stones - 2 < 2);
-            tail += taken * taken_unit;
+            tail += taken * TAKEN_STONE[side];
         }
     } else if (MANCALA && pit >= 0 &&
                static_cast<uint8_t>(below.counts[pit]) + step.chain_gain == 1) {
         const unsigned across =
             static_cast<uint8_t>(below.counts[PIT_BYTES - 1 - pit]) + step.facing_gain;
         if (across != 0)
-            tail += across * taken_unit + tail_stones(1, STORE + side) - tail_stones(1, ROW + side);
+            tail += across * TAKEN_STONE[side] + BANKED_OWN_STONE[side];
     }
     int south_store = static_cast<int8_t>(tail_byte(tail, STORE + SOUTH));
     int north_store = static_cast<int8_t>(tail_byte(tail, STORE + NORTH));
-    const unsigned south_row = tail_byte(tail, ROW + SOUTH);
-    const unsigned north_row = tail_byte(tail, ROW + NORTH);
-    if (south_row == 0 || north_row == 0) {
-        south_store = static_cast<int8_t>(south_store + south_row);
-        north_store = static_cast<int8_t>(north_store + north_row);
+    // Both row bytes at once: a row is empty where a byte of rows is zero.
+    const uint32_t rows = tail >> std::min(byte_shift(ROW + SOUTH, 4), byte_shift(ROW + NORTH, 4));
+    if (((rows - 0x0101) & ~rows & 0x8080) != 0) {
+        south_store = static_cast<int8_t>(south_store + tail_byte(tail, ROW + SOUTH));
+        north_store = static_cast<int8_t>(north_store + tail_byte(tail, ROW + NORTH));
     }
-    const int32_t south_ahead = south_store - north_store;
-    return side == SOUTH ? south_ahead : -south_ahead;
+    // Negated for North without a branch: side is 0 or 1.
+    const int32_t flip = -side;
+    return ((south_store - north_store) ^ flip) - flip;
 }
 
 template <bool MANCALA> [[gnu::always_inline]] inline int32_t evaluate_lazily(int side) {
