@@ -69,10 +69,11 @@ struct alignas(32) sow_step {
     int8_t chain;     // Awari: last when it lies in the opponent's row; Mancala: in the mover's row
     int8_t chain_end; // one past the row of chain
     int8_t side;      // the mover
-    // What the sowing adds to byte chain, and for Mancala to the byte facing it. An Awari
-    // sowing adds the same to every byte from chain to chain_end (make_table checks it).
-    int8_t chain_gain;
-    int8_t facing_gain;
+    // What the sowing adds to byte chain, and for Mancala to the byte facing it (negative for
+    // the emptied pit). An Awari sowing adds the same to every byte from chain to chain_end
+    // (make_table checks it).
+    int16_t chain_gain;
+    int16_t facing_gain;
 };
 
 using sow_table = std::array<std::array<sow_step, DIRECT_STONES>, PIT_BYTES>;
@@ -121,9 +122,9 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
             step.chain = static_cast<int8_t>(chain ? last : -1);
             step.chain_end =
                 static_cast<int8_t>(chain ? last - last % SEARCH_ROW_PITS + SEARCH_ROW_PITS : 0);
-            step.chain_gain = static_cast<int8_t>(chain ? change[last] : 0);
+            step.chain_gain = static_cast<int16_t>(chain ? change[last] : 0);
             step.facing_gain =
-                static_cast<int8_t>(MANCALA && chain ? change[PIT_BYTES - 1 - last] : 0);
+                static_cast<int16_t>(MANCALA && chain ? change[PIT_BYTES - 1 - last] : 0);
         }
     }
     return table;
@@ -220,25 +221,27 @@ inline int finish_mancala(int side, search_position &slot, const sow_step &step)
 
 using finish_fn = int (*)(int side, search_position &slot, const sow_step &step);
 
-struct lap_sowing {
-    slot_words change;
-    const sow_step *rest; // the step of the stones left over after the whole laps
-};
-
-// Sowings of many laps: the rest, plus whole laps by linearity. Kept out of line, since the
-// search almost never sees them, and it only reads the table, so the compiler knows it leaves
-// the search's state alone.
+// Sowings of many laps: the rest, plus whole laps by linearity. A lap adds a stone to every
+// byte it stops at; the emptied pit loses the whole lap unless it is a stop itself (Mancala).
 template <int STOPS>
-[[gnu::noinline, gnu::cold]] lap_sowing sow_laps(const sow_table &table, int start, unsigned n) {
+[[gnu::always_inline]] inline sow_step lap_step_of(const sow_table &table, int start, unsigned n) {
     unsigned rest = n % STOPS;
     if (rest == 0)
         rest = STOPS;
-    const sow_step &step = table[start][rest];
-    const sow_word laps = (n - rest) / STOPS;
-    lap_sowing sowing = {step.words, &step};
+    const sow_step &lap = table[start][STOPS];
+    const unsigned laps = (n - rest) / STOPS;
+    sow_step step = table[start][rest];
     for (int w = 0; w < SLOT_WORDS; ++w)
-        sowing.change[w] += laps * table[start][STOPS].words[w];
-    return sowing;
+        step.words[w] += laps * lap.words[w];
+    step.tail += laps * lap.tail;
+    constexpr int START_STOPS = STOPS == MANCALA_STOPS ? 1 : 0;
+    const auto lap_gain = [start](int b) { return b == start ? START_STOPS - STOPS : 1; };
+    if (step.chain >= 0) {
+        step.chain_gain = static_cast<int16_t>(step.chain_gain + laps * lap_gain(step.chain));
+        const int facing = PIT_BYTES - 1 - step.chain;
+        step.facing_gain = static_cast<int16_t>(step.facing_gain + laps * lap_gain(facing));
+    }
+    return step;
 }
 
 // Empties the pit of the move, sows its stones and finishes the move by the rules.
@@ -249,9 +252,9 @@ template <int STOPS, finish_fn FINISH>
     // Read as unsigned so that no count, however wrong, can index outside the table.
     const unsigned n = static_cast<uint8_t>(slot.counts[start]);
     if (__builtin_expect(n >= DIRECT_STONES, 0)) {
-        const lap_sowing sowing = sow_laps<STOPS>(table, start, n);
-        add_sowing(slot, sowing.change);
-        return FINISH(side, slot, *sowing.rest);
+        const sow_step step = lap_step_of<STOPS>(table, start, n);
+        add_sowing(slot, step.words);
+        return FINISH(side, slot, step);
     }
     const sow_step &step = table[start][n];
     add_sowing(slot, step.words);
@@ -325,6 +328,7 @@ inline int32_t bank_rows_and_score(search_position &slot, int side) {
 // This holds only for the engine's order (push, make, then generate or evaluate), so these
 // callbacks are never installed for the pointer form.
 const sow_step *pending_step = nullptr; // the step of the slot on top, not yet written out
+sow_step lap_step;                      // a pending sowing of whole laps
 
 template <bool MANCALA> struct lazy_rules;
 template <> struct lazy_rules<false> {
@@ -344,18 +348,20 @@ template <> struct lazy_rules<true> {
 
 template <bool MANCALA> [[gnu::always_inline]] inline int play_lazily(int side, move_handle move) {
     using rules = lazy_rules<MANCALA>;
-    search_position *const slot = &position_stack[stack_top];
-    const search_position &below = slot[-1];
+    const search_position &below = position_stack[stack_top - 1];
     const int start = search_byte(side, *static_cast<const move_record *>(move));
     const unsigned n = static_cast<uint8_t>(below.counts[start]);
-    if (__builtin_expect(n >= DIRECT_STONES, 0)) {
-        pending_step = nullptr;
-        store_words(*slot, load_words(below));
-        return play_move<rules::STOPS, rules::FINISH>(rules::TABLE, side, move);
+    const sow_step *step;
+    if (__builtin_expect(n < DIRECT_STONES, 1)) {
+        step = &rules::TABLE[start][n];
+    } else {
+        // Built where it touches no slot and calls nothing, so that the loops around keep
+        // what they hold in registers.
+        lap_step = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        step = &lap_step;
     }
-    const sow_step &step = rules::TABLE[start][n];
-    pending_step = &step;
-    if (MANCALA && step.last >= SEARCH_STORE_BYTE)
+    pending_step = step;
+    if (MANCALA && step->last >= SEARCH_STORE_BYTE)
         return side;
     return other_side(side);
 }
