@@ -69,10 +69,12 @@ struct alignas(32) sow_step {
     int8_t chain;     // Awari: last when it lies in the opponent's row; Mancala: in the mover's row
     int8_t chain_end; // one past the row of chain
     int8_t side;      // the mover
-    // What the sowing adds to byte chain, and for Mancala to the byte facing it (negative for
-    // the emptied pit). An Awari sowing adds the same to every byte from chain to chain_end
-    // (make_table checks it).
-    int16_t chain_gain;
+    // The count of byte chain before the sowing from which the move captures there: Awari takes
+    // capture_from and capture_from + 1, and as the sowing adds the same to every byte from
+    // chain to chain_end (make_table checks it), the same holds along the chain; Mancala's last
+    // stone must find exactly capture_from. Then what the sowing adds to the byte facing
+    // chain, negative for the emptied pit (Mancala).
+    int16_t capture_from;
     int16_t facing_gain;
 };
 
@@ -122,7 +124,8 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
             step.chain = static_cast<int8_t>(chain ? last : -1);
             step.chain_end =
                 static_cast<int8_t>(chain ? last - last % SEARCH_ROW_PITS + SEARCH_ROW_PITS : 0);
-            step.chain_gain = static_cast<int16_t>(chain ? change[last] : 0);
+            // Awari captures 2 or 3 stones after the sowing, Mancala's lone stone is 1.
+            step.capture_from = static_cast<int16_t>(chain ? (MANCALA ? 1 : 2) - change[last] : 0);
             step.facing_gain =
                 static_cast<int16_t>(MANCALA && chain ? change[PIT_BYTES - 1 - last] : 0);
         }
@@ -130,7 +133,7 @@ template <int STOPS, int (*STOP)(int, int), bool MANCALA> constexpr sow_table ma
     return table;
 }
 
-// The leaves read the counts of an Awari capture chain as the parent's plus chain_gain.
+// The leaves read the counts of an Awari capture chain from the parent's by capture_from.
 constexpr bool chain_gains_are_uniform(const sow_table &table) {
     for (int start = 0; start < PIT_BYTES; ++start) {
         const int side = start / SEARCH_ROW_PITS;
@@ -142,7 +145,7 @@ constexpr bool chain_gains_are_uniform(const sow_table &table) {
                 int stones = -(b == start ? n : 0);
                 for (int stone = 0; stone < n; ++stone)
                     stones += awari_stop(start, stone % AWARI_STOPS + 1) == b;
-                if (stones != step.chain_gain || b / SEARCH_ROW_PITS == side)
+                if (stones != 2 - step.capture_from || b / SEARCH_ROW_PITS == side)
                     return false;
             }
         }
@@ -237,7 +240,7 @@ template <int STOPS>
     constexpr int START_STOPS = STOPS == MANCALA_STOPS ? 1 : 0;
     const auto lap_gain = [start](int b) { return b == start ? START_STOPS - STOPS : 1; };
     if (step.chain >= 0) {
-        step.chain_gain = static_cast<int16_t>(step.chain_gain + laps * lap_gain(step.chain));
+        step.capture_from = static_cast<int16_t>(step.capture_from - laps * lap_gain(step.chain));
         const int facing = PIT_BYTES - 1 - step.chain;
         step.facing_gain = static_cast<int16_t>(step.facing_gain + laps * lap_gain(facing));
     }
@@ -342,6 +345,58 @@ template <> struct lazy_rules<true> {
     static constexpr const sow_table &TABLE = MANCALA_TABLE;
 };
 
+// The moves the engine's own set lists: one record a pit and rule set, which begins with the
+// row index, as every move record does, and carries what playing it needs.
+struct search_move {
+    move_record row_index;
+    int8_t start;            // its byte
+    const sow_step *sowings; // the table's steps from that byte, by stone count
+};
+static_assert(offsetof(search_move, row_index) == 0, "a handle reads as its row index");
+
+using side_moves = std::array<search_move, SEARCH_ROW_PITS>;
+
+template <bool MANCALA> constexpr std::array<side_moves, 2> make_search_moves() {
+    std::array<side_moves, 2> moves{};
+    for (const int side : {SOUTH, NORTH}) {
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
+            const int start = search_byte(side, k);
+            moves[side][k] = {static_cast<move_record>(k), static_cast<int8_t>(start),
+                              lazy_rules<MANCALA>::TABLE[start].data()};
+        }
+    }
+    return moves;
+}
+
+template <bool MANCALA>
+constexpr std::array<side_moves, 2> SEARCH_MOVES = make_search_moves<MANCALA>();
+
+// Every list of moves there can be, by the set of non-empty pits of the row (bit k for row index
+// k), each in the order list_moves gives.
+constexpr int ROW_SETS = 1 << SEARCH_ROW_PITS;
+
+struct move_choices {
+    std::array<std::array<move_handle, SEARCH_ROW_PITS>, ROW_SETS> handles;
+    std::array<uint8_t, ROW_SETS> counts;
+};
+
+constexpr move_choices make_move_choices(const side_moves &moves) {
+    move_choices choices{};
+    for (int set = 0; set < ROW_SETS; ++set) {
+        int n = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (set & (1 << k))
+                choices.handles[set][n++] = &moves[k];
+        choices.counts[set] = static_cast<uint8_t>(n);
+    }
+    return choices;
+}
+
+template <bool MANCALA>
+constexpr std::array<move_choices, 2> MOVE_CHOICES = {
+    make_move_choices(SEARCH_MOVES<MANCALA>[SOUTH]),
+    make_move_choices(SEARCH_MOVES<MANCALA>[NORTH])};
+
 [[gnu::always_inline]] inline void push_lazily() {
     ++stack_top;
 }
@@ -349,11 +404,13 @@ template <> struct lazy_rules<true> {
 template <bool MANCALA> [[gnu::always_inline]] inline int play_lazily(int side, move_handle move) {
     using rules = lazy_rules<MANCALA>;
     const search_position &below = position_stack[stack_top - 1];
-    const int start = search_byte(side, *static_cast<const move_record *>(move));
+    // Every move this set plays is one it listed (search_board_node sees to its first one).
+    const search_move &record = *static_cast<const search_move *>(move);
+    const int start = record.start;
     const unsigned n = static_cast<uint8_t>(below.counts[start]);
     const sow_step *step;
     if (__builtin_expect(n < DIRECT_STONES, 1)) {
-        step = &rules::TABLE[start][n];
+        step = &record.sowings[n];
     } else {
         // Built where it touches no slot and calls nothing, so that the loops around keep
         // what they hold in registers.
@@ -380,30 +437,6 @@ template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
     lazy_rules<MANCALA>::FINISH(step->side, *slot, *step);
 }
 
-// Every list of moves there can be, by the set of non-empty pits of the row (bit k for row index
-// k), each in the order list_moves gives, on records that never change.
-constexpr int ROW_SETS = 1 << SEARCH_ROW_PITS;
-constexpr std::array<move_record, SEARCH_ROW_PITS> ROW_INDEXES = {0, 1, 2, 3, 4, 5};
-
-struct move_choices {
-    std::array<std::array<move_handle, SEARCH_ROW_PITS>, ROW_SETS> handles;
-    std::array<uint8_t, ROW_SETS> counts;
-};
-
-constexpr move_choices make_move_choices() {
-    move_choices choices{};
-    for (int set = 0; set < ROW_SETS; ++set) {
-        int n = 0;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            if (set & (1 << k))
-                choices.handles[set][n++] = &ROW_INDEXES[k];
-        choices.counts[set] = static_cast<uint8_t>(n);
-    }
-    return choices;
-}
-
-constexpr move_choices MOVE_CHOICES = make_move_choices();
-
 template <bool MANCALA>
 [[gnu::always_inline]] inline const move_handle *list_moves_lazily(int side, int *count) {
     write_out_pending<MANCALA>();
@@ -420,13 +453,16 @@ template <bool MANCALA>
         const uint64_t full = (((word & LOW_SEVEN) + LOW_SEVEN) | word) & ~LOW_SEVEN;
         set = static_cast<unsigned>(((full >> 7) * GATHER) >> 35) & (ROW_SETS - 1);
     } else {
+        std::array<int8_t, SEARCH_ROW_PITS> pits;
+        std::memcpy(&pits, row, sizeof pits);
         for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            set |= static_cast<unsigned>(row[k] != 0) << k;
+            set |= static_cast<unsigned>(pits[k] != 0) << k;
     }
-    const int n = MOVE_CHOICES.counts[set];
+    const move_choices &choices = MOVE_CHOICES<MANCALA>[side];
+    const int n = choices.counts[set];
     *count = n;
     search_node_count += n;
-    return n != 0 ? MOVE_CHOICES.handles[set].data() : nullptr;
+    return n != 0 ? choices.handles[set].data() : nullptr;
 }
 
 inline uint32_t load_tail(const search_position &slot) {
@@ -467,20 +503,20 @@ template <bool MANCALA>
     uint32_t tail = load_tail(below) + step.tail;
     int pit = step.chain;
     if (!MANCALA && pit >= 0) {
-        // Counts after the sowing, exact: no byte of a slot goes past 255.
-        unsigned stones = static_cast<uint8_t>(below.counts[pit]) + step.chain_gain;
-        if (stones - 2 < 2) {
+        // Counts before the sowing: no byte of a slot goes past 255, so the sums are exact.
+        unsigned above_from = static_cast<uint8_t>(below.counts[pit]) - step.capture_from;
+        if (above_from < 2) {
             unsigned taken = 0;
             do {
-                taken += stones;
+                taken += above_from + 2;
                 if (++pit >= step.chain_end)
                     break;
-                stones = static_cast<uint8_t>(below.counts[pit]) + step.chain_gain;
-            } while (stones - 2 < 2);
+                above_from = static_cast<uint8_t>(below.counts[pit]) - step.capture_from;
+            } while (above_from < 2);
             tail += taken * TAKEN_STONE[side];
         }
     } else if (MANCALA && pit >= 0 &&
-               static_cast<uint8_t>(below.counts[pit]) + step.chain_gain == 1) {
+               static_cast<uint8_t>(below.counts[pit]) == step.capture_from) {
         const unsigned across =
             static_cast<uint8_t>(below.counts[PIT_BYTES - 1 - pit]) + step.facing_gain;
         if (across != 0)
@@ -488,15 +524,14 @@ template <bool MANCALA>
     }
     int south_store = static_cast<int8_t>(tail_byte(tail, STORE + SOUTH));
     int north_store = static_cast<int8_t>(tail_byte(tail, STORE + NORTH));
-    // Both row bytes at once: a row is empty where a byte of rows is zero.
-    const uint32_t rows = tail >> std::min(byte_shift(ROW + SOUTH, 4), byte_shift(ROW + NORTH, 4));
-    if (((rows - 0x0101) & ~rows & 0x8080) != 0) {
+    if ((tail & tail_stones(0xff, ROW + SOUTH)) == 0 ||
+        (tail & tail_stones(0xff, ROW + NORTH)) == 0) {
         south_store = static_cast<int8_t>(south_store + tail_byte(tail, ROW + SOUTH));
         north_store = static_cast<int8_t>(north_store + tail_byte(tail, ROW + NORTH));
     }
-    // Negated for North without a branch: side is 0 or 1.
-    const int32_t flip = -side;
-    return ((south_store - north_store) ^ flip) - flip;
+    // Negated for North without a branch.
+    static_assert(1 - 2 * SOUTH == 1 && 1 - 2 * NORTH == -1, "the sign of each side");
+    return (south_store - north_store) * (1 - 2 * side);
 }
 
 template <bool MANCALA> [[gnu::always_inline]] inline int32_t evaluate_lazily(int side) {
@@ -559,9 +594,14 @@ int32_t search_board_node(int32_t rules, int side, move_handle move, int depth) 
     if (room < 1)
         return VALUE_FLOOR;
     depth = std::clamp(depth, 0, room - 1);
+    // The move may come from move_lists or elsewhere: the engine's set plays its own record.
+    const int k = *static_cast<const move_record *>(move);
+    if (k < 0 || k >= SEARCH_ROW_PITS)
+        return VALUE_FLOOR;
     pending_step = nullptr;
-    return rules != RULES_AWARI ? search_node_with<MANCALA_CALLBACKS>(side, move, depth)
-                                : search_node_with<AWARI_CALLBACKS>(side, move, depth);
+    return rules != RULES_AWARI
+               ? search_node_with<MANCALA_CALLBACKS>(side, &SEARCH_MOVES<true>[side][k], depth)
+               : search_node_with<AWARI_CALLBACKS>(side, &SEARCH_MOVES<false>[side][k], depth);
 }
 
 void push_position() {
