@@ -186,8 +186,8 @@ inline void take_stones(search_position &slot, int side, int row, int stones) {
     slot.row_stones[row] = static_cast<uint8_t>(slot.row_stones[row] - stones);
 }
 
-// The Awari move after its sowing: the capture chain in the opponent's row.
-inline int finish_awari(int side, search_position &slot, const sow_step &step) {
+// The capture chain of an Awari move in the opponent's row, after its sowing.
+inline void capture_chain(int side, search_position &slot, const sow_step &step) {
     int pit = step.chain;
     if (pit >= 0 && is_captured(slot.counts[pit])) {
         // The chain walks back against the sowing, which is up the bytes in search order.
@@ -200,13 +200,16 @@ inline int finish_awari(int side, search_position &slot, const sow_step &step) {
         } while (pit < row_end && is_captured(slot.counts[pit]));
         take_stones(slot, side, other_side(side), taken);
     }
+}
+
+inline int finish_awari(int side, search_position &slot, const sow_step &step) {
+    capture_chain(side, slot, step);
     return other_side(side);
 }
 
-// The Mancala move after its sowing: the extra turn, or the capture across the board.
-inline int finish_mancala(int side, search_position &slot, const sow_step &step) {
-    if (step.last >= SEARCH_STORE_BYTE)
-        return side;
+// The capture across the board of a Mancala move after its sowing; a move that ends in the
+// store has no chain.
+inline void capture_across(int side, search_position &slot, const sow_step &step) {
     const int pit = step.chain;
     if (pit >= 0 && slot.counts[pit] == 1) {
         // Byte b faces byte 11 - b, as pit i faces pit 11 - i.
@@ -219,10 +222,18 @@ inline int finish_mancala(int side, search_position &slot, const sow_step &step)
             take_stones(slot, side, other_side(side), across);
         }
     }
+}
+
+// The Mancala move after its sowing: the extra turn, or the capture across the board.
+inline int finish_mancala(int side, search_position &slot, const sow_step &step) {
+    if (step.last >= SEARCH_STORE_BYTE)
+        return side;
+    capture_across(side, slot, step);
     return other_side(side);
 }
 
 using finish_fn = int (*)(int side, search_position &slot, const sow_step &step);
+using capture_fn = void (*)(int side, search_position &slot, const sow_step &step);
 
 // Sowings of many laps: the rest, plus whole laps by linearity. A lap adds a stone to every
 // byte it stops at; the emptied pit loses the whole lap unless it is a stop itself (Mancala).
@@ -331,17 +342,20 @@ inline int32_t bank_rows_and_score(search_position &slot, int side) {
 // This holds only for the engine's order (push, make, then generate or evaluate), so these
 // callbacks are never installed for the pointer form.
 const sow_step *pending_step = nullptr; // the step of the slot on top, not yet written out
-sow_step lap_step;                      // a pending sowing of whole laps
+constexpr sow_step NO_SOWING = {{}, 0, -1, -1, 0, 0, 0, 0};
+sow_step lap_step; // a pending sowing of whole laps
 
 template <bool MANCALA> struct lazy_rules;
 template <> struct lazy_rules<false> {
     static constexpr int STOPS = AWARI_STOPS;
     static constexpr finish_fn FINISH = finish_awari;
+    static constexpr capture_fn CAPTURE = capture_chain;
     static constexpr const sow_table &TABLE = AWARI_TABLE;
 };
 template <> struct lazy_rules<true> {
     static constexpr int STOPS = MANCALA_STOPS;
     static constexpr finish_fn FINISH = finish_mancala;
+    static constexpr capture_fn CAPTURE = capture_across;
     static constexpr const sow_table &TABLE = MANCALA_TABLE;
 };
 
@@ -407,7 +421,7 @@ template <bool MANCALA> [[gnu::always_inline]] inline int play_lazily(int side, 
     // Every move this set plays is one it listed (search_board_node sees to its first one).
     const search_move &record = *static_cast<const search_move *>(move);
     const int start = record.start;
-    const unsigned n = static_cast<uint8_t>(below.counts[start]);
+    const size_t n = static_cast<uint8_t>(below.counts[start]);
     const sow_step *step;
     if (__builtin_expect(n < DIRECT_STONES, 1)) {
         step = &record.sowings[n];
@@ -434,7 +448,8 @@ template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
     for (int w = 0; w < SLOT_WORDS; ++w)
         words[w] += step->words[w];
     std::memcpy(slot, &words, sizeof words);
-    lazy_rules<MANCALA>::FINISH(step->side, *slot, *step);
+    // make_move has told the side to move already; only a capture is left.
+    lazy_rules<MANCALA>::CAPTURE(step->side, *slot, *step);
 }
 
 template <bool MANCALA>
@@ -535,11 +550,13 @@ template <bool MANCALA>
 }
 
 template <bool MANCALA> [[gnu::always_inline]] inline int32_t evaluate_lazily(int side) {
-    // The engine evaluates a pending move only for its mover, at a leaf.
+    // The engine evaluates a pending move only for its mover, at a leaf. A slot written out is
+    // valued as it is, without banking into it: nothing reads it after its evaluation, and a
+    // loop that writes no slot keeps what it reads of one in registers.
     const sow_step *const step = pending_step;
     if (step != nullptr)
         return evaluate_pending<MANCALA>(position_stack[stack_top - 1], *step, side);
-    return evaluate_slot(side);
+    return evaluate_pending<MANCALA>(position_stack[stack_top], NO_SOWING, side);
 }
 
 constexpr search_callbacks AWARI_CALLBACKS = {
