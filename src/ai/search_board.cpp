@@ -342,8 +342,9 @@ inline int32_t bank_rows_and_score(search_position &slot, int side) {
 // This holds only for the engine's order (push, make, then generate or evaluate), so these
 // callbacks are never installed for the pointer form.
 const sow_step *pending_step = nullptr; // the step of the slot on top, not yet written out
+sow_step lap_step;                      // a pending sowing of whole laps
+// What a slot written out is valued with: it changes nothing and captures nothing.
 constexpr sow_step NO_SOWING = {{}, 0, -1, -1, 0, 0, 0, 0};
-sow_step lap_step; // a pending sowing of whole laps
 
 template <bool MANCALA> struct lazy_rules;
 template <> struct lazy_rules<false> {
