@@ -93,8 +93,16 @@ template <const search_callbacks &CALLBACKS>
     return search_inner<CALLBACKS>(side, move, search_leaf<CALLBACKS>);
 }
 
+// A node with two plies left, its frontier nodes and their leaves inlined into it.
+template <const search_callbacks &CALLBACKS>
+[[gnu::always_inline]] inline int32_t search_two_plies(int side, move_handle move) {
+    return search_inner<CALLBACKS>(side, move, search_frontier<CALLBACKS>);
+}
+
 // Each depth near the leaves in a function of its own, so that the compiler fits the loops of
-// the hottest one, two plies above the leaves, into registers without the rest.
+// the hottest one, two plies above the leaves, into registers without the rest. The node three
+// plies up holds its two-ply children inline as well: a call and a frame for each of them cost
+// more than the registers the loops then share (measured on both CPUs; one ply more costs more).
 template <const search_callbacks &CALLBACKS>
 [[gnu::noinline]] int32_t search_leaf_node(int side, move_handle move) {
     return search_leaf<CALLBACKS>(side, move);
@@ -107,7 +115,15 @@ template <const search_callbacks &CALLBACKS>
 
 template <const search_callbacks &CALLBACKS>
 [[gnu::noinline]] int32_t search_two_plies_node(int side, move_handle move) {
-    return search_inner<CALLBACKS>(side, move, search_frontier<CALLBACKS>);
+    return search_two_plies<CALLBACKS>(side, move);
+}
+
+template <const search_callbacks &CALLBACKS>
+[[gnu::noinline]] int32_t search_three_plies_node(int side, move_handle move) {
+    check_quit_request(); // as at every node with three plies or more below, see search_node_with
+    return search_inner<CALLBACKS>(side, move, [](int next, move_handle reply) {
+        return search_two_plies<CALLBACKS>(next, reply);
+    });
 }
 
 } // namespace negamax_detail
@@ -122,6 +138,8 @@ int32_t search_node_with(int side, move_handle move, int depth) {
         return search_frontier_node<CALLBACKS>(side, move);
     case 2:
         return search_two_plies_node<CALLBACKS>(side, move);
+    case 3:
+        return search_three_plies_node<CALLBACKS>(side, move);
     default:
         // Three plies or more below: a few hundred nodes apart, so a quit signal is seen within
         // milliseconds at no cost that the leaves would notice.

@@ -54,6 +54,9 @@ int prepare_search();
 // The engine on these callbacks, inlined, for the rules given (any non-zero value plays
 // Mancala): the search of the current slot for side. The depth is held within 1..the plies
 // left above the current slot here, once, which is what keeps push_position inside the stack.
+// Inlined, a move's slot is written out only when its moves are listed: a leaf is valued from
+// the slot below and the sowing, so after a search the slots above the current one hold no
+// particular position. The moves it lists point at records of their own, not at move_lists.
 move_handle search_board_best_move(int32_t rules, int side, int depth);
 // The value for side of playing move from the current slot, searched depth further plies (held
 // the same way), as the search above values its root moves.

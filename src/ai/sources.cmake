@@ -7,7 +7,19 @@ list(APPEND MANCALA_CORE_SOURCES
 # The exhaustive search is the program's one heavy computation: full optimisation for its two
 # hot files in every optimised build, not only in Release. GCC's rewriting of induction
 # variables costs the search's nested loops registers (measured on 32-bit MIPS, where they are
-# short), so it is left out there.
+# short), so it is left out there. On MIPS each global otherwise takes a register of its own for
+# its high address half; anchoring the search's globals to one frees them for the loops. The
+# loops nested in one function there still want more registers than MIPS has: allocating them
+# over the whole function at once, by priority, and scheduling with an eye on the pressure, spills
+# least (measured; on x86-64 the same options cost instructions).
 set(MANCALA_SEARCH_OPTIMISED "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>")
+set(MANCALA_SEARCH_GCC "$<AND:${MANCALA_SEARCH_OPTIMISED},$<CXX_COMPILER_ID:GNU>>")
+set(MANCALA_SEARCH_OPTIONS "$<${MANCALA_SEARCH_OPTIMISED}:-O3>;$<${MANCALA_SEARCH_GCC}:-fno-ivopts>")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+  foreach(option -fsection-anchors -fira-region=one -fira-algorithm=priority -fsched-pressure
+                 -fschedule-insns)
+    list(APPEND MANCALA_SEARCH_OPTIONS "$<${MANCALA_SEARCH_GCC}:${option}>")
+  endforeach()
+endif()
 set_source_files_properties(src/ai/negamax.cpp src/ai/search_board.cpp PROPERTIES COMPILE_OPTIONS
-  "$<${MANCALA_SEARCH_OPTIMISED}:-O3>;$<$<AND:${MANCALA_SEARCH_OPTIMISED},$<CXX_COMPILER_ID:GNU>>:-fno-ivopts>")
+  "${MANCALA_SEARCH_OPTIONS}")

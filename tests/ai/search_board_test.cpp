@@ -536,6 +536,53 @@ TEST_F(SearchBoard, SowingsUpToTheStoneBoundAgreeWithThePlainMove) {
     EXPECT_GT(big_pits, 50);
 }
 
+// The search the game runs keeps a leaf's move pending and values it from the slot below; the
+// pointer form over the six callbacks writes every slot out. Both must agree on every board the
+// search holds, with stores past 127 (read back as signed bytes) and rows banked at the end.
+TEST_F(SearchBoard, PendingLeavesAgreeWithSlotsWrittenOut) {
+    std::mt19937 random(2552u);
+    int wide_stores = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        // One row heaped, the other thin: big captures, and games that end with a full row.
+        pit_row pits{};
+        int total = 0;
+        const int heaped = trial % 2 == 0 ? SOUTH : NORTH;
+        for (int pit = 0; pit < PIT_COUNT; ++pit) {
+            const int most = own_row(heaped, pit) ? 90 : trial % 3 == 0 ? 1 : 4;
+            pits[pit] =
+                std::min(static_cast<int>(random() % (most + 1)), SEARCH_MAX_STONES - total);
+            total += pits[pit];
+        }
+        const int32_t rules = trial / 2 % 2 == 0 ? RULES_AWARI : RULES_MANCALA;
+        const int side = trial / 4 % 2 == 0 ? SOUTH : NORTH;
+        const int depth = 1 + trial % 4;
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(total) + " stones");
+        load_root(pits);
+        int count = 0;
+        const move_handle *moves = generate_moves(side, &count);
+        const std::vector<move_handle> roots(moves, moves + count);
+        const auto play = rules == RULES_AWARI ? search_awari_move : search_mancala_move;
+        // Installs the six callbacks for search_node.
+        search_best_move(push_position, pop_position, generate_moves, play, unmake_move, evaluate,
+                         side, 1);
+        for (const move_handle root : roots) {
+            const size_t before = search_node_count;
+            const int32_t written_out = search_node(side, root, depth);
+            const size_t written_out_nodes = search_node_count - before;
+            const int32_t pending = search_board_node(rules, side, root, depth);
+            EXPECT_EQ(pending, written_out);
+            EXPECT_EQ(search_node_count - before - written_out_nodes, written_out_nodes);
+            EXPECT_EQ(stack_top, 0);
+            // The plain walk counts in whole numbers: it differs where a store passed 127.
+            const int k = *static_cast<const move_record *>(root);
+            uint64_t plain_nodes = 0;
+            wide_stores += plain_search(plain_of(pits), rules, side, side == SOUTH ? 5 - k : 11 - k,
+                                        depth, plain_nodes) != written_out;
+        }
+    }
+    EXPECT_GT(wide_stores, 15) << "stores past 127 seen";
+}
+
 TEST_F(SearchBoard, DepthIsHeldWithinTheSlotsAboveTheCurrentOne) {
     // Two lone stones chase each other round the board: deep trees, yet small.
     load_root({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
