@@ -5,10 +5,11 @@
 #include <cstdint>
 
 // The fuzz input as key events on SDL's dummy display: one byte per button reading, with the
-// clock mocked, so that the repeat filters see chosen times and no pause or idle wait sleeps. When the bytes
-// run out, a quit request ends the input the way a quit signal would end the game; a quit from
-// the buttons (the three-button chord, a confirmed Exit) ends it too, through the link-time
-// wrap of quit_program. Either way control comes back to the setjmp on feed_input_end.
+// clock mocked, so that the repeat filters see chosen times and no pause or idle wait sleeps.
+// When the bytes run out, a quit request ends the input the way a quit signal would end the
+// game; a quit from the buttons (the three-button chord, a confirmed Exit) ends it too, through
+// the link-time wrap of quit_program. Either way control comes back to the setjmp on
+// feed_input_end.
 
 extern std::jmp_buf feed_input_end;
 
