@@ -11,8 +11,10 @@
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "gfx/board_view.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
+#include "platform/pause.h"
 #include "ui/settings_menu.h"
 
 // These act once per press; the other buttons repeat while held.
@@ -39,6 +41,20 @@ static void draw_and_flip() {
     flip_screen();
 }
 
+// Below the score, where the board shows nothing else; the redraw that follows erases it.
+static constexpr int SCREENSHOT_MESSAGE_X = 10;
+static constexpr int SCREENSHOT_MESSAGE_Y = 200;
+
+static void show_screenshot_failure() {
+    draw_board();
+    draw_status();
+    print_text(SCREENSHOT_MESSAGE_X, SCREENSHOT_MESSAGE_Y, MENU_SAVE_FAILED_TEXT,
+               map_color(255, 0, 0));
+    flip_screen();
+    pause_us(MENU_MESSAGE_US);
+    redraw_requested = 1;
+}
+
 void redraw_burst() {
     for (int i = 0; i < 10; ++i)
         draw_and_flip();
@@ -60,7 +76,8 @@ void main_loop_pass(main_loop_state &state) {
         game_state.screenshot_requested = 0;
         draw_and_flip();
         draw_and_flip();
-        take_screenshot();
+        if (!take_screenshot())
+            show_screenshot_failure();
     }
 
     if (redraw_requested) {
@@ -132,8 +149,10 @@ void main_loop() {
 }
 
 void exit_handler() {
-    std::fclose(stdout);
-    std::fclose(stderr);
+    // Flushed, not closed: what the sanitizers report after the exit handlers must still reach
+    // the error stream.
+    std::fflush(stdout);
+    std::fflush(stderr);
     close_hardware();
     fcloseall();
     sync();

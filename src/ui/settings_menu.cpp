@@ -175,7 +175,7 @@ static void save_config_with_message() {
     const bool saved = save_config() == 0;
     draw_settings_menu();
     print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y,
-                           saved ? "File saved !" : "Can't save file !",
+                           saved ? "File saved !" : MENU_SAVE_FAILED_TEXT,
                            saved ? map_color(255, 255, 0) : map_color(255, 0, 0));
     flip_screen();
     pause_us(MENU_MESSAGE_US);
