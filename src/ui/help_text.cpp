@@ -67,11 +67,12 @@ void load_help_text() {
     while (help_line_count < HELP_MAX_LINES &&
            std::fgets(piece + carried, static_cast<int>(sizeof piece - carried), file)) {
         const size_t next_carried = carry_cut_character(piece);
+        const size_t carried_from = std::strlen(piece) + 1;
         cut_at_first(piece, '\n');
         cut_at_first(piece, '\r');
         if (!store_help_line(piece))
             break;
-        std::memmove(piece, piece + std::strlen(piece) + 1, next_carried);
+        std::memmove(piece, piece + carried_from, next_carried);
         carried = next_carried;
     }
     std::fclose(file);

@@ -21,6 +21,7 @@
 #include "support/full_medium.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
+#include "support/two_writers.h"
 
 namespace {
 
@@ -284,6 +285,30 @@ TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
         resume_screenshot_numbering();
         EXPECT_EQ(game_state.screenshot_index, c.expected);
     }
+}
+
+// Two copies of the game taking screenshots into one scr/: a reader (a gallery, a copy to another
+// machine) finds every shot whole at every moment, and neither copy fails for the other's sake.
+TEST_F(Screenshot, TwoCopiesWritingOneNameNeverShowAPartFile) {
+    const uint16_t colours[2] = {0xF800, 0x001F};
+    const rgb expected[2] = {{248, 0, 0}, {0, 0, 248}};
+    const auto save = [&](int copy) {
+        fill_with(colours[copy]);
+        return write_screenshot_png("./scr/screenshot_0.png");
+    };
+    const auto look = [&]() -> std::string {
+        if (!fs::exists("scr/screenshot_0.png"))
+            return "";
+        const png_picture seen = read_png("scr/screenshot_0.png");
+        if (!seen.read || seen.pixels.size() != 320u * 240u)
+            return "a reader found a picture cut short";
+        if (seen.pixels.front() != seen.pixels.back() ||
+            (seen.pixels.front() != expected[0] && seen.pixels.front() != expected[1]))
+            return "a reader found a picture of neither copy";
+        return "";
+    };
+    EXPECT_EQ(race_two_writers(save, look, 150), "");
+    EXPECT_EQ(temp_files_beside("scr/screenshot_0.png"), 0);
 }
 
 // A handheld whose clock was reset dates its shots wrongly: every run must still go on to new
