@@ -244,9 +244,9 @@ TEST_F(MainLoop, WithNothingHeldTheLoopSleepsUntilTheNextEvent) {
 int report_fd = -1;
 void report_what_the_exit_handler_did() {
     char line[96];
-    const int n = std::snprintf(line, sizeof line, "clock %d MHz, error stream %s\n",
-                                current_clock_mhz,
-                                fcntl(STDERR_FILENO, F_GETFD) == -1 ? "closed" : "open");
+    const int n =
+        std::snprintf(line, sizeof line, "clock %d MHz, error stream %s\n", current_clock_mhz,
+                      fcntl(STDERR_FILENO, F_GETFD) == -1 ? "closed" : "open");
     if (write(report_fd, line, n) < 0)
         std::abort();
 }

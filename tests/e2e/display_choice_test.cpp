@@ -87,8 +87,8 @@ TEST_F(DisplayChoice, AnExplicitBackEndIsUsed) {
     const int watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch_fd, 0);
     ASSERT_GE(inotify_add_watch(watch_fd, folder.c_str(), IN_OPEN), 0);
-    ASSERT_TRUE(start_game(game, folder, "",
-                           without_framebuffer({"DISPLAY", "SDL_VIDEODRIVER=dummy"})));
+    ASSERT_TRUE(
+        start_game(game, folder, "", without_framebuffer({"DISPLAY", "SDL_VIDEODRIVER=dummy"})));
     // The splash is opened only once the display is open.
     EXPECT_TRUE(wait_for_open(watch_fd, "splash.png", 10000)) << stderr_of(game);
     close(watch_fd);

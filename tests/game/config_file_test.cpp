@@ -98,7 +98,8 @@ const load_case LOAD_CASES[] = {
     {"mode 5", "mancala_game_mode=5\n", DEFAULTS},
     {"mode -1", "mancala_game_mode=-1\n", DEFAULTS},
     {"mode 2147483647", "mancala_game_mode=2147483647\n", DEFAULTS},
-    {"an unknown mode read before the rules", "mancala_game_mode=9\nmancala_game_rules=1\n",
+    {"an unknown mode read before the rules",
+     "mancala_game_mode=9\nmancala_game_rules=1\n",
      {200, 0, 1, 1, 4}},
     {"stones outside the menu's range but within the board's",
      "mancala_init_stones=0\n",
@@ -288,8 +289,8 @@ TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
         std::string name;
         bool stays;
     } names[] = {
-        {"an ended process's", "mancala.cfg.tmp." + std::to_string(pid_of_an_ended_process()) + ".0",
-         false},
+        {"an ended process's",
+         "mancala.cfg.tmp." + std::to_string(pid_of_an_ended_process()) + ".0", false},
         {"a live process's", "mancala.cfg.tmp." + std::to_string(getppid()) + ".0", true},
         {"an earlier build's", "mancala.cfg.tmp", true},
     };

@@ -141,7 +141,9 @@ TEST_F(Font, CharactersTheFontLacksDrawOnePlaceholderEach) {
         std::vector<uint8_t> glyphs;
     } cases[] = {
         {"\xC4\x80", {GLYPH_MISSING}},
-        {"a\xE2\x82\xAC" "b", {'a', GLYPH_MISSING, 'b'}},
+        {"a\xE2\x82\xAC"
+         "b",
+         {'a', GLYPH_MISSING, 'b'}},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", {GLYPH_MISSING, GLYPH_MISSING}},
         {"\xE2\x82", {0xE2, 0x82}},       // cut short: each byte its own glyph
         {"\xE9t\xE9", {0xE9, 't', 0xE9}}, // Latin-1

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <png.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

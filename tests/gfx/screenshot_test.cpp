@@ -4,8 +4,8 @@
 #include <png.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -217,9 +217,9 @@ TEST_F(Screenshot, LinksAreReplacedNotWrittenThrough) {
         SCOPED_TRACE(c.what);
         dir.write_file("victim.txt", "keep me\n");
         // The process that started this test is alive and may be saving just now.
-        const std::string link = *c.link ? std::string(c.link)
-                                         : "scr/screenshot_0.png.tmp." +
-                                               std::to_string(getppid()) + ".0";
+        const std::string link =
+            *c.link ? std::string(c.link)
+                    : "scr/screenshot_0.png.tmp." + std::to_string(getppid()) + ".0";
         fs::create_symlink(c.target, link);
         game_state.screenshot_index = 0;
         take_screenshot();

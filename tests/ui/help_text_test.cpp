@@ -22,8 +22,12 @@ TEST(FitText, PadsWithSpacesOrCutsToExactlyTheWidth) {
         const char *expected;
     };
     const fit_case cases[] = {
-        {"", 4, "    "},      {"7", 4, "7   "},         {"1234", 4, "1234"},
-        {"12345", 4, "1234"}, {"Awari", 8, "Awari   "}, {"Human vs Human", 15, "Human vs Human "},
+        {"", 4, "    "},
+        {"7", 4, "7   "},
+        {"1234", 4, "1234"},
+        {"12345", 4, "1234"},
+        {"Awari", 8, "Awari   "},
+        {"Human vs Human", 15, "Human vs Human "},
         {"abc", 0, ""},
         // Counted in characters as they are drawn: a character of several bytes is one column
         // and is never cut apart.
@@ -31,7 +35,7 @@ TEST(FitText, PadsWithSpacesOrCutsToExactlyTheWidth) {
         {"\xC3\xA9", 3, "\xC3\xA9  "},
         {"a\xE2\x82\xAC", 2, "a\xE2\x82\xAC"},
         {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 2, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"\xE9t\xE9", 2, "\xE9t"}, // Latin-1 bytes are a character each
+        {"\xE9t\xE9", 2, "\xE9t"},    // Latin-1 bytes are a character each
         {"\xE2\x82", 3, "\xE2\x82 "}, // a sequence cut short is its bytes
     };
     for (const auto &c : cases) {
