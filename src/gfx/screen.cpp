@@ -156,11 +156,10 @@ int flip_screen() {
     return SDL_Flip(window_surface);
 }
 
-// Deliberate, as the game has always shown them: some frames are drawn and flipped more than
-// once in a row (the splash and each help page twice, the black screen after the menu twice,
-// the board twice before a screenshot and ten times after the menu). Each repeat draws the same
-// picture again, so nothing on screen changes; the counts are kept so that the game shows its
-// frames exactly as before, flip for flip.
+// Every frame of the game is shown through here. Some are drawn and flipped more than once in
+// a row, deliberately, as the game has always shown them: the splash and each help page twice,
+// the black screen after the menu twice, the board twice before a screenshot and ten times after
+// the menu. A repeat draws the same picture again, so nothing on screen changes by it.
 void present_frame(void (*draw)(), int times) {
     for (int i = 0; i < times; ++i) {
         draw();

@@ -126,10 +126,18 @@ static menu_outcome back_to_game() {
     return menu_outcome::leave;
 }
 
-void present_menu_message(const char *text, uint32_t color) {
+static const char *menu_message_text = "";
+static uint32_t menu_message_color = 0;
+
+static void draw_menu_with_message() {
     draw_settings_menu();
-    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, text, color);
-    flip_screen();
+    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, menu_message_text, menu_message_color);
+}
+
+void present_menu_message(const char *text, uint32_t color) {
+    menu_message_text = text;
+    menu_message_color = color;
+    present_frame(draw_menu_with_message);
 }
 
 // Held, the button saves again after the message, about once a second.
