@@ -8,6 +8,7 @@
 
 #include "ai/negamax.h"
 #include "game/game_state.h"
+#include "platform/glibc_rand.h"
 
 namespace {
 
@@ -136,12 +137,12 @@ TEST_F(Negamax, SingleMoveIsReturnedWithoutAskingForATieBreak) {
     // Even the worst value there is beats the starting floor.
     const std::vector<toy_node> tree = {{"R", {{"only", 1, NORTH}}, 0}, {"L", {}, VALUE_FLOOR + 1}};
     use_tree(tree);
-    std::srand(11);
-    const int first = std::rand();
-    ASSERT_NE(first, std::rand());
-    std::srand(11);
+    glibc_srand(11);
+    const int first = glibc_rand();
+    ASSERT_NE(first, glibc_rand());
+    glibc_srand(11);
     EXPECT_EQ(search(SOUTH, 1), root_move(0));
-    EXPECT_EQ(std::rand(), first) << "rand was called";
+    EXPECT_EQ(glibc_rand(), first) << "rand was called";
 }
 
 TEST_F(Negamax, EqualValuesTakeTheLaterMoveExactlyWhenRandIsOdd) {
@@ -155,18 +156,18 @@ TEST_F(Negamax, EqualValuesTakeTheLaterMoveExactlyWhenRandIsOdd) {
     int later_ties_taken = 0;
     int first_best_kept = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        std::srand(seed);
-        const int r2 = std::rand();
-        const int r3 = std::rand();
-        const int after = std::rand();
+        glibc_srand(seed);
+        const int r2 = glibc_rand();
+        const int r3 = glibc_rand();
+        const int after = glibc_rand();
         const toy_move *expected = root_move(1);
         if (r2 & 1)
             expected = root_move(2);
         if (r3 & 1)
             expected = root_move(3);
-        std::srand(seed);
+        glibc_srand(seed);
         EXPECT_EQ(search(SOUTH, 1), expected) << "seed " << seed;
-        EXPECT_EQ(std::rand(), after) << "one rand per tie, seed " << seed;
+        EXPECT_EQ(glibc_rand(), after) << "one rand per tie, seed " << seed;
         later_ties_taken += expected != root_move(1);
         first_best_kept += expected == root_move(1);
     }
@@ -306,19 +307,19 @@ TEST_F(Negamax, InlinedEngineChoosesAsThePointerFormWithTheSameRandCalls) {
         use_tree(tree);
         SCOPED_TRACE("trial " + std::to_string(trial));
         const unsigned seed = 100u + static_cast<unsigned>(trial);
-        std::srand(seed);
-        const int first = std::rand();
+        glibc_srand(seed);
+        const int first = glibc_rand();
 
-        std::srand(seed);
+        glibc_srand(seed);
         const move_handle expected = search(SOUTH, depth);
         const std::vector<std::string> expected_log = call_log;
-        const int after = std::rand();
+        const int after = glibc_rand();
 
         call_log.clear();
-        std::srand(seed);
+        glibc_srand(seed);
         EXPECT_EQ(search_best_move_with<TOY_CALLBACKS>(SOUTH, depth), expected);
         EXPECT_EQ(call_log, expected_log);
-        EXPECT_EQ(std::rand(), after) << "the same number of rand calls";
+        EXPECT_EQ(glibc_rand(), after) << "the same number of rand calls";
         EXPECT_EQ(toy_top, 0);
         ties += after != first;
     }
