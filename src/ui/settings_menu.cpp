@@ -44,7 +44,7 @@ struct menu_item {
     int y;
     menu_color color;            // when not selected
     int value_width;             // 0: the line shows no value
-    game_record *record;         // where the value shown is read
+    game_record *record;         // where the value is read, and a setting's is edited
     int32_t game_record::*field; // the value shown and, on a setting's line, the one edited
     name_fn value_name;          // nullptr: the value shows as its number
     int32_t low, high, step;     // the range a setting is stepped within
@@ -216,7 +216,7 @@ void open_settings_menu() {
     wait_release();
     for (const menu_item &item : MENU_ITEMS)
         if (item.step_value)
-            menu_settings.*item.field = game_state.*item.field;
+            item.record->*item.field = game_state.*item.field;
 }
 
 static menu_outcome act_on_selected_item(int direction) {
@@ -224,7 +224,7 @@ static menu_outcome act_on_selected_item(int direction) {
     if (item.action)
         return item.action();
     // Any direction but +1 steps down, so the play buttons lower a value.
-    int32_t &value = menu_settings.*item.field;
+    int32_t &value = item.record->*item.field;
     value = item.step_value(value, direction > 0, item);
     return menu_outcome::stay;
 }
