@@ -190,6 +190,19 @@ static constexpr std::array<menu_item, MENU_ITEM_COUNT> MENU_ITEMS = {{
     action("Save config", 135, MENU_GREY, save_settings),
     action("Exit", 155, MENU_RED, ask_to_exit),
 }};
+static_assert(MENU_ITEMS[MENU_GAME_MODE].field == &game_record::game_mode &&
+                  MENU_ITEMS[MENU_GAME_RULES].field == &game_record::game_rules &&
+                  MENU_ITEMS[MENU_INIT_STONES].field == &game_record::init_stones &&
+                  MENU_ITEMS[MENU_LEVEL].field == &game_record::level &&
+                  MENU_ITEMS[MENU_CLOCK].field == &game_record::cpu_clock &&
+                  MENU_ITEMS[MENU_SCREENSHOT].action == request_screenshot &&
+                  MENU_ITEMS[MENU_HELP].action == open_help &&
+                  MENU_ITEMS[MENU_NEW_GAME].action == start_new_game &&
+                  MENU_ITEMS[MENU_RESIGN_GAME].action == resign &&
+                  MENU_ITEMS[MENU_BACK_TO_GAME].action == back_to_game &&
+                  MENU_ITEMS[MENU_SAVE_CONFIG].action == save_settings &&
+                  MENU_ITEMS[MENU_EXIT].action == ask_to_exit,
+              "the items are in the order of the MENU_ numbers");
 
 void draw_settings_menu() {
     show_background_picture();
