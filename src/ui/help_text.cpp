@@ -5,17 +5,13 @@
 
 #include "gfx/text_characters.h"
 #include "platform/safe_file.h"
+#include "platform/text_line.h"
 
 static constexpr int HELP_LINE_BYTES = 512;
 
 std::array<char *, HELP_MAX_LINES> help_lines{};
 int help_line_count = -1;
 int help_top = 0;
-
-static void cut_at_first(char *text, char c) {
-    if (char *found = std::strchr(text, c))
-        *found = '\0';
-}
 
 // A piece that ends in the middle of a UTF-8 character gives that character's first bytes to the
 // next piece, so that neither shows half of it. Cuts the piece before them and returns their
@@ -68,8 +64,7 @@ void load_help_text() {
            std::fgets(piece + carried, static_cast<int>(sizeof piece - carried), file)) {
         const size_t next_carried = carry_cut_character(piece);
         const size_t carried_from = std::strlen(piece) + 1;
-        cut_at_first(piece, '\n');
-        cut_at_first(piece, '\r');
+        cut_line_end(piece);
         if (!store_help_line(piece))
             break;
         std::memmove(piece, piece + carried_from, next_carried);
