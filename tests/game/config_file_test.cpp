@@ -462,16 +462,15 @@ TEST(SaveConfig, ALinkThatLeadsToNoRegularFileIsRefusedAndNothingChanges) {
              fs::create_directory("settings");
              fs::create_symlink("settings", "mancala.cfg");
          },
-         "settings.tmp"},
+         nullptr},
         {"link to a FIFO",
          [](const temp_dir &) {
              ASSERT_EQ(mkfifo("pipe", 0644), 0);
              fs::create_symlink("pipe", "mancala.cfg");
          },
-         "pipe.tmp"},
+         nullptr},
         {"link to itself",
-         [](const temp_dir &) { fs::create_symlink("mancala.cfg", "mancala.cfg"); },
-         "mancala.cfg.tmp"},
+         [](const temp_dir &) { fs::create_symlink("mancala.cfg", "mancala.cfg"); }, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -481,8 +480,11 @@ TEST(SaveConfig, ALinkThatLeadsToNoRegularFileIsRefusedAndNothingChanges) {
         set_settings(EDITED);
         EXPECT_EQ(save_config(), 1);
         EXPECT_EQ(fs::read_symlink("mancala.cfg"), link_target);
-        EXPECT_FALSE(dir.exists(c.absent));
+        if (c.absent) {
+            EXPECT_FALSE(dir.exists(c.absent));
+        }
         EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
+        EXPECT_EQ(temp_files_beside(link_target.string()), 0);
     }
 }
 

@@ -334,6 +334,7 @@ TEST_F(Screenshot, NumberingIgnoresWhatIsNotARegularFile) {
     fs::create_symlink("../elsewhere.png", "scr/screenshot_6.png");
     fs::create_directory("scr/screenshot_8.png");
     dir.write_file("scr/screenshot_9.png.tmp", "partial");
+    dir.write_file("scr/screenshot_7.png.tmp.4242.0", "partial");
     resume_screenshot_numbering();
     EXPECT_EQ(game_state.screenshot_index, 3);
 }
