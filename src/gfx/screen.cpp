@@ -106,6 +106,8 @@ static bool open_scaled_window(int factor) {
 }
 
 static constexpr Uint32 SCREEN_SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+// A desktop's X server first: where there is one, the framebuffer belongs to its console.
+static constexpr const char *SCREEN_VIDEO_DRIVERS[] = {"x11", "fbcon"};
 
 // Left to itself SDL goes down its whole list of back-ends, and with no display at all it ends
 // on a text-mode one that draws the game as characters on the terminal, where it cannot be
@@ -116,7 +118,7 @@ static int start_sdl() {
     const char *named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named)
         return SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
-    for (const char *driver : VIDEO_DRIVERS_TRIED) {
+    for (const char *driver : SCREEN_VIDEO_DRIVERS) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         const bool started = SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
         unsetenv("SDL_VIDEODRIVER");

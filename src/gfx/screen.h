@@ -21,9 +21,6 @@ extern SDL_Surface *screen;
 extern SDL_Surface *window_surface;
 extern int window_scale;
 
-// The video back-ends tried, in order, when SDL_VIDEODRIVER names none.
-constexpr const char *VIDEO_DRIVERS_TRIED[] = {"x11", "fbcon"};
-
 // The display without the splash: SDL, joystick events, the font, the 320x240 16-bit surface.
 // Returns 1 when the screen is open.
 int open_screen();
