@@ -1,3 +1,7 @@
+// Before any header: a 32-bit build on a 64-bit kernel (or under an emulator) otherwise fails
+// to list a folder whose entries carry 64-bit offsets, and to look at files past 2 GB.
+#define _FILE_OFFSET_BITS 64
+
 #include "platform/safe_file.h"
 
 #include <dirent.h>
@@ -7,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
