@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a clean copy of the tree, checks it with lintian, installs it on
+# this machine, plays the installed game by name (tests/package), checks that its data folder
+# was not written, and removes it again, checking that nothing of it is left.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+package=mancala-awari
+data=/usr/share/games/mancala
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "test_package: skipped: installing the package needs root (CI runs the tests as root)"
+    exit 0
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    echo "test_package: $package is installed already; remove it first (dpkg -r $package)" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+installed=no
+cleanup() {
+    [ "$installed" = yes ] && dpkg -r "$package" >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# What a fresh clone holds, with the changes not yet committed.
+mkdir "$work/src"
+git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do
+        [ -e "$f" ] && cp --parents -P -- "$f" "$work/src/"
+    done
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 8 ] && jobs=8
+if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" \
+        dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1); then
+    tail -40 "$work/build.log" >&2
+    echo "test_package: dpkg-buildpackage failed" >&2
+    exit 1
+fi
+deb=$(ls "$work"/"$package"_*.deb)
+lintian --fail-on error,warning "$work"/*.changes 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error,warning "$work"/*.changes >/dev/null 2>&1 ||
+    { echo "test_package: lintian found errors or warnings" >&2; exit 1; }
+
+dpkg -i "$deb" >/dev/null
+installed=yes
+dpkg -L "$package" >"$work/files"
+snapshot() { find "$data" -printf '%p %y %s %m %i %T@\n' | LC_ALL=C sort; }
+snapshot >"$work/data-before"
+
+mkdir "$work/home"
+MANCALA_INSTALLED_HOME=$work/home build/tests/installed_game_tests
+
+snapshot >"$work/data-after"
+if ! cmp -s "$work/data-before" "$work/data-after"; then
+    echo "test_package: the game wrote into $data:" >&2
+    diff "$work/data-before" "$work/data-after" >&2 || true
+    exit 1
+fi
+
+dpkg -r "$package" >/dev/null
+installed=no
+left=""
+while IFS= read -r path; do
+    [ "$path" = /. ] && continue
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    # Folders like /usr/share/icons stay for the packages that share them.
+    if [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1; then
+        continue
+    fi
+    left="$left $path"
+done <"$work/files"
+if [ -n "$left" ]; then
+    echo "test_package: left after removal:$left" >&2
+    exit 1
+fi
+for f in .config/mancala/mancala.cfg .local/share/mancala/scr/screenshot_0.png; do
+    [ -f "$work/home/$f" ] || { echo "test_package: the user's $f is gone" >&2; exit 1; }
+done
+echo "test_package: built, lintian-clean, installed, played by name and removed without a trace"
