@@ -40,15 +40,38 @@ if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" \
     exit 1
 fi
 deb=$(ls "$work"/"$package"_*.deb)
-lintian --fail-on error,warning "$work"/*.changes 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$work"/*.changes >/dev/null 2>&1 ||
-    { echo "test_package: lintian found errors or warnings" >&2; exit 1; }
+if ! lintian --fail-on error,warning "$work"/*.changes >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    echo "test_package: lintian found errors or warnings" >&2
+    exit 1
+fi
 
 dpkg -i "$deb" >/dev/null
 installed=yes
 dpkg -L "$package" >"$work/files"
 snapshot() { find "$data" -printf '%p %y %s %m %i %T@\n' | LC_ALL=C sort; }
 snapshot >"$work/data-before"
+
+# Answered without a display: had the game opened one, it would have failed with status 1.
+expect_command() { # status, expected standard output, expected standard error, arguments...
+    local status=$1 out=$2 err=$3 got=0
+    shift 3
+    (cd "$work" && env -u DISPLAY -u SDL_VIDEODRIVER PATH=/usr/games:/usr/bin:/bin \
+        mancala "$@" >"$work/out" 2>"$work/err") || got=$?
+    if [ -z "$out" ]; then [ ! -s "$work/out" ]; else grep -qxF -- "$out" "$work/out"; fi ||
+        got="$got, not the output expected"
+    if [ "$got" != "$status" ] ||
+        [ "$(cat "$work/err")" != "$err" ]; then
+        echo "test_package: 'mancala $*' gave status $got, out: $(head -c 300 "$work/out")," \
+            "err: $(cat "$work/err")" >&2
+        exit 1
+    fi
+}
+version=$(dpkg-query -W -f='${Version}' "$package")
+expect_command 0 "mancala $version" "" --version
+expect_command 0 "Usage: mancala [--help] [--version]" "" --help
+expect_command 0 "Otherwise it reads its pictures from $data and keeps" "" -h
+expect_command 2 "" "mancala: unknown option '--fullscreen' (try 'mancala --help')" --fullscreen
 
 mkdir "$work/home"
 MANCALA_INSTALLED_HOME=$work/home build/tests/installed_game_tests
