@@ -10,7 +10,7 @@
 #include "gfx/screen.h"
 #include "platform/quit_request.h"
 
-// Set by an installing build; a folder build leaves it empty and always runs from its folder.
+// Both come from the build; the handheld's has no data folder and always runs from its own.
 #ifndef MANCALA_DATA_DIR
 #define MANCALA_DATA_DIR ""
 #endif
