@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs both layouts from build/: the handheld's folder into a temporary prefix, checking that
-# it holds exactly what the game needs and playing the first flows from a copy of it; and the
-# desktop's, staged with DESTDIR, checking where each file goes and validating the menu entry
-# and the AppStream metadata.
+# Installs both layouts from a build folder ($1, build-test/ by default): the handheld's folder
+# into a temporary prefix, checking that it holds exactly what the game needs and playing the
+# first flows from a copy of it; and the desktop's, staged with DESTDIR, checking where each file
+# goes and validating the menu entry and the AppStream metadata.
+# Run by ctest as Install.BothLayoutsHoldWhatTheyShouldAndTheFolderRuns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-test}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,15 +36,15 @@ for n in 00 01 02 03 04 05 06 07 08 09 10; do
 done
 
 folder=$work/handheld
-cmake --install build --component handheld --prefix "$folder" >/dev/null
+cmake --install "$build" --component handheld --prefix "$folder" >/dev/null
 expected="./mancala ./scr"
 for f in $pictures; do expected="$expected ./$f"; done
 expect_tree handheld "$folder" "$expected"
 [ -x "$folder/mancala" ] || { echo "test_install: mancala is not executable" >&2; exit 1; }
 
 stage=$work/stage
-DESTDIR=$stage cmake --install build >/dev/null
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' build/CMakeCache.txt)
+DESTDIR=$stage cmake --install "$build" >/dev/null
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 data=share/games/mancala
 expected="games/mancala share/applications/mancala.desktop share/man/man6/mancala.6"
 expected="$expected share/metainfo/mancala.metainfo.xml"
@@ -65,6 +67,6 @@ done
 man --warnings -l "$prefix/share/man/man6/mancala.6" 2>&1 >/dev/null | grep . &&
     { echo "test_install: the manual page has warnings" >&2; exit 1; }
 
-MANCALA_E2E_RUN_DIR=$folder build/tests/e2e_tests \
+MANCALA_E2E_RUN_DIR=$folder "$build/tests/e2e_tests" \
     --gtest_filter='GameFlow.ReturnSkips*:GameFlow.HumanAgainstHuman*'
 echo "test_install: both installs hold what they should, and the folder runs"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree, checks it with lintian, installs it on
-# this machine, plays the installed game by name (tests/package), checks that its data folder
-# was not written, and removes it again, checking that nothing of it is left.
+# this machine, plays the installed game by name (tests/package, built in the build folder $1,
+# build-test/ by default), checks that its data folder was not written, and removes it again,
+# checking that nothing of it is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-test}")
 
 package=mancala-awari
+# Through apt, which waits while another install holds the package database.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"; }
 data=/usr/share/games/mancala
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -20,7 +24,7 @@ fi
 work=$(mktemp -d)
 installed=no
 cleanup() {
-    [ "$installed" = yes ] && dpkg -r "$package" >/dev/null 2>&1
+    [ "$installed" = yes ] && apt_get remove "$package" >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +50,7 @@ if ! lintian --fail-on error,warning "$work"/*.changes >"$work/lintian.log" 2>&1
     exit 1
 fi
 
-dpkg -i "$deb" >/dev/null
+apt_get install --no-install-recommends "$deb" >/dev/null
 installed=yes
 dpkg -L "$package" >"$work/files"
 snapshot() { find "$data" -printf '%p %y %s %m %i %T@\n' | LC_ALL=C sort; }
@@ -74,7 +78,7 @@ expect_command 0 "Otherwise it reads its pictures from $data and keeps" "" -h
 expect_command 2 "" "mancala: unknown option '--fullscreen' (try 'mancala --help')" --fullscreen
 
 mkdir "$work/home"
-MANCALA_INSTALLED_HOME=$work/home build/tests/installed_game_tests
+MANCALA_INSTALLED_HOME=$work/home "$build/tests/installed_game_tests"
 
 snapshot >"$work/data-after"
 if ! cmp -s "$work/data-before" "$work/data-after"; then
@@ -83,7 +87,7 @@ if ! cmp -s "$work/data-before" "$work/data-after"; then
     exit 1
 fi
 
-dpkg -r "$package" >/dev/null
+apt_get remove "$package" >/dev/null
 installed=no
 left=""
 while IFS= read -r path; do

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 
+#include "platform/glibc_rand.h"
 #include "platform/quit_request.h"
 
 // A move as the board adapter owns it; the engine only hands it back.
@@ -167,7 +167,7 @@ move_handle search_best_move_with(int side, int depth) {
         if (v > best) {
             chosen = moves[i];
             best = v;
-        } else if (v == best && (std::rand() & 1)) {
+        } else if (v == best && (glibc_rand() & 1)) {
             // Ties are broken at the root only, with the unseeded generator: deliberate, so
             // that the same game replays the same way from start-up.
             chosen = moves[i];

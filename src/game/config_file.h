@@ -1,5 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
+#include "device/cpu_clock.h"
+
+// The settings before the file is read. The clock's leaves the device's clock as it is.
+constexpr int32_t CONFIG_CLOCK_DEFAULT_MHZ = CLOCK_EXIT_MHZ;
+constexpr int32_t CONFIG_STONES_DEFAULT = 4;
+constexpr int32_t CONFIG_LEVEL_DEFAULT = 1;
+
+// The ranges the settings menu keeps the stones and the level in (the clock's is the clock's
+// own). A level read from the file is held within the same range.
+constexpr int32_t CONFIG_MENU_STONES_MIN = 4;
+constexpr int32_t CONFIG_MENU_STONES_MAX = 8;
+constexpr int32_t CONFIG_LEVEL_MIN = 1;
+constexpr int32_t CONFIG_LEVEL_MAX = 10;
+
 // The file is save_places_in_use.config_path: ./mancala.cfg in the game's own folder.
 
 // Reads the file into the five settings of game_state; anything but a regular file counts

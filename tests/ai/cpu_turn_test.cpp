@@ -11,6 +11,7 @@
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "platform/glibc_rand.h"
 #include "support/pause_recorder.h"
 
 namespace {
@@ -56,8 +57,8 @@ using CpuTurn = cpu_turn_test;
 // A seed whose first rand has the given lowest bit.
 unsigned seed_with_first_bit(int bit) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if ((std::rand() & 1) == bit)
+        glibc_srand(seed);
+        if ((glibc_rand() & 1) == bit)
             return seed;
     }
 }
@@ -82,11 +83,11 @@ TEST_F(CpuTurn, PositionsWithOneBestMoveGiveItsColumnWithoutATieBreak) {
                      ", column " + std::to_string(c.column));
         set_position(c.rules, c.side, c.level, c.pits);
         const pit_row before = game_state.pits;
-        std::srand(3);
-        const int first = std::rand();
-        std::srand(3);
+        glibc_srand(3);
+        const int first = glibc_rand();
+        glibc_srand(3);
         EXPECT_EQ(choose_cpu_move(), c.column);
-        EXPECT_EQ(std::rand(), first) << "rand was called";
+        EXPECT_EQ(glibc_rand(), first) << "rand was called";
         EXPECT_EQ(stack_top, 0);
         EXPECT_EQ(game_state.pits, before) << "the search works on its own copy";
     }
@@ -145,9 +146,9 @@ TEST_F(CpuTurn, MancalaPlaysPitFiveIntoTheStoreWhicheverWayTheTieFalls) {
         set_position(RULES_MANCALA, SOUTH, 1, {0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0});
         game_state.cursor[SOUTH] = 0;
         const unsigned seed = seed_with_first_bit(bit);
-        std::srand(seed);
+        glibc_srand(seed);
         EXPECT_EQ(choose_cpu_move(), bit ? 2 : 5);
-        std::srand(seed);
+        glibc_srand(seed);
         pauses.clear();
         ASSERT_EQ(cpu_turn(), 1);
         EXPECT_EQ(game_state.cursor[SOUTH], 5);

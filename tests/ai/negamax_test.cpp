@@ -8,6 +8,7 @@
 
 #include "ai/negamax.h"
 #include "game/game_state.h"
+#include "platform/glibc_rand.h"
 
 namespace {
 
@@ -136,12 +137,12 @@ TEST_F(Negamax, SingleMoveIsReturnedWithoutAskingForATieBreak) {
     // Even the worst value there is beats the starting floor.
     const std::vector<toy_node> tree = {{"R", {{"only", 1, NORTH}}, 0}, {"L", {}, VALUE_FLOOR + 1}};
     use_tree(tree);
-    std::srand(11);
-    const int first = std::rand();
-    ASSERT_NE(first, std::rand());
-    std::srand(11);
+    glibc_srand(11);
+    const int first = glibc_rand();
+    ASSERT_NE(first, glibc_rand());
+    glibc_srand(11);
     EXPECT_EQ(search(SOUTH, 1), root_move(0));
-    EXPECT_EQ(std::rand(), first) << "rand was called";
+    EXPECT_EQ(glibc_rand(), first) << "rand was called";
 }
 
 TEST_F(Negamax, EqualValuesTakeTheLaterMoveExactlyWhenRandIsOdd) {
@@ -155,18 +156,18 @@ TEST_F(Negamax, EqualValuesTakeTheLaterMoveExactlyWhenRandIsOdd) {
     int later_ties_taken = 0;
     int first_best_kept = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        std::srand(seed);
-        const int r2 = std::rand();
-        const int r3 = std::rand();
-        const int after = std::rand();
+        glibc_srand(seed);
+        const int r2 = glibc_rand();
+        const int r3 = glibc_rand();
+        const int after = glibc_rand();
         const toy_move *expected = root_move(1);
         if (r2 & 1)
             expected = root_move(2);
         if (r3 & 1)
             expected = root_move(3);
-        std::srand(seed);
+        glibc_srand(seed);
         EXPECT_EQ(search(SOUTH, 1), expected) << "seed " << seed;
-        EXPECT_EQ(std::rand(), after) << "one rand per tie, seed " << seed;
+        EXPECT_EQ(glibc_rand(), after) << "one rand per tie, seed " << seed;
         later_ties_taken += expected != root_move(1);
         first_best_kept += expected == root_move(1);
     }
@@ -196,7 +197,7 @@ TEST_F(Negamax, DepthOneListsOnceAndEvaluatesEachRootMove) {
     EXPECT_EQ(toy_top, 0);
 }
 
-TEST_F(Negamax, CallsComeInTheDocumentedOrder) {
+TEST_F(Negamax, ChildrenAreMadeSearchedAndUnmadeInListOrderDepthFirst) {
     use_tree(SIGN_TREE);
     search(SOUTH, 2);
     const std::vector<std::string> expected = {
@@ -217,8 +218,8 @@ TEST_F(Negamax, CallsComeInTheDocumentedOrder) {
     EXPECT_EQ(call_log, expected);
 }
 
-// The node exactly as documented, on the same callbacks, to hold the engine to it at every depth.
-int32_t documented_node(int side, move_handle move, int depth) {
+// A plain recursive negamax node on the same callbacks, to hold the engine to it at every depth.
+int32_t plain_negamax_node(int side, move_handle move, int depth) {
     toy_push();
     const int next = toy_make(side, move);
     int32_t v;
@@ -229,7 +230,7 @@ int32_t documented_node(int side, move_handle move, int depth) {
     } else {
         int32_t best = VALUE_FLOOR;
         for (int i = 0; i < count; ++i)
-            best = std::max(best, documented_node(next, moves[i], depth - 1));
+            best = std::max(best, plain_negamax_node(next, moves[i], depth - 1));
         v = next != side ? -best : best;
     }
     toy_unmake(side, move);
@@ -263,7 +264,7 @@ std::vector<toy_node> random_tree(std::mt19937 &random, int levels) {
 constexpr search_callbacks TOY_CALLBACKS = {toy_push, toy_pop,    toy_generate,
                                             toy_make, toy_unmake, toy_evaluate};
 
-TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValuesInBothForms) {
+TEST_F(Negamax, EveryDepthMakesThePlainNodesCallsAndValuesInBothForms) {
     using node_fn = int32_t (*)(int side, move_handle move, int depth);
     const struct {
         const char *form;
@@ -283,7 +284,7 @@ TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValuesInBothForms) {
             for (size_t j = 0; j < tree[0].moves.size(); ++j) {
                 const move_handle move = root_move(static_cast<int>(j));
                 call_log.clear();
-                const int32_t expected = documented_node(SOUTH, move, depth);
+                const int32_t expected = plain_negamax_node(SOUTH, move, depth);
                 const std::vector<std::string> expected_log = call_log;
                 call_log.clear();
                 EXPECT_EQ(form.search_node_of_form(SOUTH, move, depth), expected);
@@ -306,19 +307,19 @@ TEST_F(Negamax, InlinedEngineChoosesAsThePointerFormWithTheSameRandCalls) {
         use_tree(tree);
         SCOPED_TRACE("trial " + std::to_string(trial));
         const unsigned seed = 100u + static_cast<unsigned>(trial);
-        std::srand(seed);
-        const int first = std::rand();
+        glibc_srand(seed);
+        const int first = glibc_rand();
 
-        std::srand(seed);
+        glibc_srand(seed);
         const move_handle expected = search(SOUTH, depth);
         const std::vector<std::string> expected_log = call_log;
-        const int after = std::rand();
+        const int after = glibc_rand();
 
         call_log.clear();
-        std::srand(seed);
+        glibc_srand(seed);
         EXPECT_EQ(search_best_move_with<TOY_CALLBACKS>(SOUTH, depth), expected);
         EXPECT_EQ(call_log, expected_log);
-        EXPECT_EQ(std::rand(), after) << "the same number of rand calls";
+        EXPECT_EQ(glibc_rand(), after) << "the same number of rand calls";
         EXPECT_EQ(toy_top, 0);
         ties += after != first;
     }

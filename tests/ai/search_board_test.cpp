@@ -16,6 +16,7 @@
 #include "game/awari_move.h"
 #include "game/mancala_move.h"
 #include "plain_walk.h"
+#include "platform/glibc_rand.h"
 #include "support/pause_recorder.h"
 
 namespace {
@@ -435,30 +436,30 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         EXPECT_EQ(values, plain_values);
         EXPECT_EQ(stack_top, 0);
 
-        // The root's choice as documented, on the plain values.
+        // The root's choice on the plain values: the best, ties broken by the same rand() calls.
         const unsigned seed = 1000u + static_cast<unsigned>(i);
-        std::srand(seed);
-        const int first = std::rand();
-        std::srand(seed);
+        glibc_srand(seed);
+        const int first = glibc_rand();
+        glibc_srand(seed);
         int32_t best = VALUE_FLOOR;
         size_t chosen = 0;
         for (size_t j = 0; j < plain_values.size(); ++j) {
             if (plain_values[j] > best) {
                 best = plain_values[j];
                 chosen = j;
-            } else if (plain_values[j] == best && (std::rand() & 1)) {
+            } else if (plain_values[j] == best && (glibc_rand() & 1)) {
                 chosen = j;
             }
         }
-        const int after = std::rand();
+        const int after = glibc_rand();
         ties += after != first;
         const int k = *static_cast<const move_record *>(roots[chosen]);
 
-        std::srand(seed);
+        glibc_srand(seed);
         const size_t before = search_node_count;
         EXPECT_EQ(choose_cpu_move(), c.side == NORTH ? k : ROW_PITS - 1 - k);
         EXPECT_EQ(search_node_count - before, plain_nodes);
-        EXPECT_EQ(std::rand(), after) << "the same calls of rand";
+        EXPECT_EQ(glibc_rand(), after) << "the same calls of rand";
         EXPECT_EQ(stack_top, 0);
         stone_counts_seen.insert(c.stones);
     }

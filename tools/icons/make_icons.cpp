@@ -134,13 +134,15 @@ bool write_window_icon(const std::string &path, const picture &icon) {
     std::fprintf(file, "// Drawn by tools/icons/make_icons from the game's pictures; not edited by "
                        "hand.\n#include \"gfx/window_icon.h\"\n\n"
                        "const std::array<uint8_t, WINDOW_ICON_BYTES> WINDOW_ICON_RGB = {{\n");
-    // Four pixels to a line.
-    const int bytes = icon.width * icon.height * 3;
-    for (int b = 0; b < bytes; ++b) {
-        const float value = std::clamp(icon.rgba[4 * (b / 3) + b % 3], 0.0f, 1.0f);
-        std::fprintf(file, "%s%ld,", b % 12 == 0 ? "    " : " ", std::lround(value * 255));
-        if (b % 12 == 11)
-            std::fputc('\n', file);
+    // Four pixels to a line, each line named by its first pixel's column and row, which also
+    // keeps clang-format from packing the lines.
+    for (int pixel = 0; pixel < icon.width * icon.height; pixel += 4) {
+        std::fputs("   ", file);
+        for (int b = 3 * pixel; b < 3 * (pixel + 4); ++b) {
+            const float value = std::clamp(icon.rgba[4 * (b / 3) + b % 3], 0.0f, 1.0f);
+            std::fprintf(file, " 0x%02lX,", std::lround(value * 255));
+        }
+        std::fprintf(file, " // %d, %d\n", pixel % icon.width, pixel / icon.width);
     }
     std::fprintf(file, "}};\n");
     return std::fclose(file) == 0;
