@@ -438,19 +438,24 @@ template <bool MANCALA> [[gnu::always_inline]] inline int play_lazily(int side, 
     return other_side(side);
 }
 
+// Writes slot out as the slot below it plus step, capture included.
+template <bool MANCALA>
+[[gnu::always_inline]] inline void write_out_step(search_position *slot, const sow_step &step) {
+    slot_words words;
+    std::memcpy(&words, &slot[-1], sizeof words);
+    for (int w = 0; w < SLOT_WORDS; ++w)
+        words[w] += step.words[w];
+    std::memcpy(slot, &words, sizeof words);
+    // The side to move is known already; only a capture is left.
+    lazy_rules<MANCALA>::CAPTURE(step.side, *slot, step);
+}
+
 template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
     const sow_step *const step = pending_step;
     if (step == nullptr)
         return;
     pending_step = nullptr;
-    search_position *const slot = &position_stack[stack_top];
-    slot_words words;
-    std::memcpy(&words, &slot[-1], sizeof words);
-    for (int w = 0; w < SLOT_WORDS; ++w)
-        words[w] += step->words[w];
-    std::memcpy(slot, &words, sizeof words);
-    // make_move has told the side to move already; only a capture is left.
-    lazy_rules<MANCALA>::CAPTURE(step->side, *slot, *step);
+    write_out_step<MANCALA>(&position_stack[stack_top], *step);
 }
 
 template <bool MANCALA>
@@ -567,6 +572,137 @@ constexpr search_callbacks MANCALA_CALLBACKS = {
     push_lazily,       pop_slot,       list_moves_lazily<true>,
     play_lazily<true>, unmake_nothing, evaluate_lazily<true>};
 
+// The game's search: alpha-beta on the same slots and steps, with the moves that take stones or
+// give another turn searched first. A value is exact inside its window; outside it, fail-soft, a
+// bound on the far side of the window edge it crossed. That is all the root needs: a move worth
+// at least the best so far gets its exact value, any other a value below the best.
+constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
+
+template <bool MANCALA> struct pruned_search {
+    using rules = lazy_rules<MANCALA>;
+
+    // The step of playing byte start of slot; one of many laps is built into laps.
+    [[gnu::always_inline]] static const sow_step &step_of(const search_position &slot, int start,
+                                                          sow_step &laps) {
+        const unsigned n = static_cast<uint8_t>(slot.counts[start]);
+        if (__builtin_expect(n < DIRECT_STONES, 1))
+            return rules::TABLE[start][n];
+        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        return laps;
+    }
+
+    // Whether the move of step, played from slot, takes stones or gives another turn.
+    [[gnu::always_inline]] static bool is_forcing(const search_position &slot,
+                                                  const sow_step &step) {
+        const int pit = step.chain;
+        if (MANCALA) {
+            if (step.last >= SEARCH_STORE_BYTE)
+                return true;
+            return pit >= 0 && static_cast<uint8_t>(slot.counts[pit]) == step.capture_from &&
+                   static_cast<uint8_t>(slot.counts[PIT_BYTES - 1 - pit]) + step.facing_gain != 0;
+        }
+        return pit >= 0 &&
+               static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) - step.capture_from) < 2;
+    }
+
+    // The value for side of its move (step, played from slot top), searched depth further plies
+    // within the window (alpha, beta) of side.
+    static int32_t value_of_move(int top, int side, const sow_step &step, int depth, int32_t alpha,
+                                 int32_t beta) {
+        if (depth == 0)
+            return evaluate_pending<MANCALA>(position_stack[top], step, side);
+        search_position *const slot = &position_stack[top + 1];
+        write_out_step<MANCALA>(slot, step);
+        const int next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
+        const int8_t *const row = slot->counts.data() + SEARCH_ROW_PITS * next;
+        if (std::all_of(row, row + SEARCH_ROW_PITS, [](int8_t pit) { return pit == 0; }))
+            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+        // An extra turn keeps the window and the sign; VALUE_FLOOR negates to the ceiling and
+        // back, and a node with a move is worth more than VALUE_FLOOR.
+        if (next == side)
+            return best_reply(top + 1, next, depth, alpha, beta);
+        return -best_reply(top + 1, next, depth, -beta, -alpha);
+    }
+
+    // The best value for side, to move in slot top with a move at least, of its moves searched
+    // depth - 1 further plies, within (alpha, beta).
+    static int32_t best_reply(int top, int side, int depth, int32_t alpha, int32_t beta) {
+        const search_position &slot = position_stack[top];
+        const int first = SEARCH_ROW_PITS * side;
+        int32_t best = VALUE_FLOOR;
+        if (depth == 1) {
+            // The replies are leaves: cheap enough to value in the order listed.
+            for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
+                if (slot.counts[start] == 0)
+                    continue;
+                ++search_node_count;
+                sow_step laps;
+                const int32_t v =
+                    evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
+                if (v > best) {
+                    best = v;
+                    if (v >= beta)
+                        break;
+                }
+            }
+            return best;
+        }
+        if (depth >= 3)
+            check_quit_request(); // a few hundred nodes apart at most
+        std::array<sow_step, SEARCH_ROW_PITS> laps;
+        std::array<const sow_step *, SEARCH_ROW_PITS> steps;
+        std::array<const sow_step *, SEARCH_ROW_PITS> quiet;
+        int count = 0;
+        int quiet_count = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
+            if (slot.counts[first + k] == 0)
+                continue;
+            const sow_step &step = step_of(slot, first + k, laps[k]);
+            if (is_forcing(slot, step))
+                steps[count++] = &step;
+            else
+                quiet[quiet_count++] = &step;
+        }
+        std::copy_n(quiet.begin(), quiet_count, steps.begin() + count);
+        count += quiet_count;
+        for (int i = 0; i < count; ++i) {
+            ++search_node_count;
+            const int32_t v = value_of_move(top, side, *steps[i], depth - 1, alpha, beta);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    alpha = v;
+                    if (v >= beta)
+                        break;
+                }
+            }
+        }
+        return best;
+    }
+
+    static move_handle best_move(int side, int depth, tie_break_fn break_tie) {
+        const int top = stack_top;
+        const search_position &root = position_stack[top];
+        std::array<int, SEARCH_ROW_PITS> listed;
+        int count = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (root.counts[search_byte(side, k)] != 0)
+                listed[count++] = k;
+        if (count == 0)
+            return nullptr;
+        const auto value_of = [&](int i, int32_t best) {
+            ++search_node_count;
+            sow_step laps;
+            const sow_step &step = step_of(root, search_byte(side, listed[i]), laps);
+            // The first move exactly; a later one exactly when it is worth at least best.
+            const int32_t alpha = i == 0 ? VALUE_FLOOR : best - 1;
+            return value_of_move(top, side, step, depth - 1, alpha, VALUE_CEILING);
+        };
+        const int chosen = choose_root_move(count, value_of, break_tie);
+        return &SEARCH_MOVES<MANCALA>[side][listed[chosen]];
+    }
+};
+
 } // namespace
 
 int prepare_search() {
@@ -595,7 +731,7 @@ int prepare_search() {
     return 1;
 }
 
-move_handle search_board_best_move(int32_t rules, int side, int depth) {
+move_handle search_board_best_move(int32_t rules, int side, int depth, tie_break_fn break_tie) {
     static_assert(SEARCH_DEPTH_SLOTS == SEARCH_MAX_DEPTH + 1, "a slot for the root and each ply");
     // Every ply pushes one slot: this is the one check that keeps the deepest inside the stack.
     const int room = SEARCH_MAX_DEPTH - stack_top;
@@ -603,8 +739,19 @@ move_handle search_board_best_move(int32_t rules, int side, int depth) {
         return nullptr;
     depth = std::clamp(depth, 1, room);
     pending_step = nullptr;
-    return rules != RULES_AWARI ? search_best_move_with<MANCALA_CALLBACKS>(side, depth)
-                                : search_best_move_with<AWARI_CALLBACKS>(side, depth);
+    return rules != RULES_AWARI
+               ? search_best_move_with<MANCALA_CALLBACKS>(side, depth, break_tie)
+               : search_best_move_with<AWARI_CALLBACKS>(side, depth, break_tie);
+}
+
+move_handle search_board_pruned_move(int32_t rules, int side, int depth, tie_break_fn break_tie) {
+    // Each ply writes the slot above its own at most, as the exhaustive search pushes one.
+    const int room = SEARCH_MAX_DEPTH - stack_top;
+    if (room < 1)
+        return nullptr;
+    depth = std::clamp(depth, 1, room);
+    return rules != RULES_AWARI ? pruned_search<true>::best_move(side, depth, break_tie)
+                                : pruned_search<false>::best_move(side, depth, break_tie);
 }
 
 int32_t search_board_node(int32_t rules, int side, move_handle move, int depth) {

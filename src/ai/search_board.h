@@ -57,7 +57,13 @@ int prepare_search();
 // Inlined, a move's slot is written out only when its moves are listed: a leaf is valued from
 // the slot below and the sowing, so after a search the slots above the current one hold no
 // particular position. The moves it lists point at records of their own, not at move_lists.
-move_handle search_board_best_move(int32_t rules, int side, int depth);
+move_handle search_board_best_move(int32_t rules, int side, int depth,
+                                   tie_break_fn break_tie = draw_tie_break);
+// The game's search: the same choice as search_board_best_move, with the same tie-breaks drawn at
+// the same root moves, on every position and depth, from an alpha-beta search whose values are
+// exact wherever the root compares them. The slots above the current one are its scratch.
+move_handle search_board_pruned_move(int32_t rules, int side, int depth,
+                                     tie_break_fn break_tie = draw_tie_break);
 // The value for side of playing move from the current slot, searched depth further plies (held
 // the same way), as the search above values its root moves.
 int32_t search_board_node(int32_t rules, int side, move_handle move, int depth);

@@ -16,6 +16,7 @@
 #include "game/awari_move.h"
 #include "game/mancala_move.h"
 #include "plain_walk.h"
+#include "reference_search.h"
 #include "platform/glibc_rand.h"
 #include "support/pause_recorder.h"
 
@@ -293,9 +294,9 @@ TEST_F(SearchBoard, SearchMatchesAPlainTreeWalk) {
         if (std::none_of(column_moves.begin(), column_moves.end(), [](bool b) { return b; }))
             continue;
 
-        const size_t before = search_node_count;
-        const int column = choose_cpu_move();
-        EXPECT_EQ(search_node_count - before, plain_nodes);
+        const root_choice reference = choose_exhaustively();
+        EXPECT_EQ(reference.nodes, plain_nodes);
+        const int column = reference.column;
         ASSERT_TRUE(column >= 0 && column < ROW_PITS);
         EXPECT_TRUE(column_moves[column]);
         EXPECT_EQ(column_values[column], best) << "column " << column;
@@ -436,7 +437,7 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         EXPECT_EQ(values, plain_values);
         EXPECT_EQ(stack_top, 0);
 
-        // The root's choice as documented, on the plain values.
+        // The root's choice written out on the plain values: first best, later ties by rand.
         const unsigned seed = 1000u + static_cast<unsigned>(i);
         glibc_srand(seed);
         const int first = glibc_rand();
@@ -456,10 +457,13 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         const int k = *static_cast<const move_record *>(roots[chosen]);
 
         glibc_srand(seed);
-        const size_t before = search_node_count;
-        EXPECT_EQ(choose_cpu_move(), c.side == NORTH ? k : ROW_PITS - 1 - k);
-        EXPECT_EQ(search_node_count - before, plain_nodes);
+        const root_choice reference = choose_exhaustively();
+        EXPECT_EQ(reference.column, c.side == NORTH ? k : ROW_PITS - 1 - k);
+        EXPECT_EQ(reference.nodes, plain_nodes);
         EXPECT_EQ(glibc_rand(), after) << "the same calls of rand";
+        glibc_srand(seed);
+        EXPECT_EQ(choose_cpu_move(), reference.column) << "the game's search";
+        EXPECT_EQ(glibc_rand(), after) << "the same calls of rand in the game's search";
         EXPECT_EQ(stack_top, 0);
         stone_counts_seen.insert(c.stones);
     }
