@@ -275,9 +275,14 @@ template <int STOPS, finish_fn FINISH>
     return FINISH(side, slot, step);
 }
 
+// A store byte holds a gain since the root, never negative and, as the board holds at most
+// SEARCH_MAX_STONES, never past 255: it is read unsigned.
+inline int store_of(const search_position &slot, int side) {
+    return static_cast<uint8_t>(slot.counts[SEARCH_STORE_BYTE + side]);
+}
+
 int32_t score(const search_position &slot, int side) {
-    const int32_t south_ahead =
-        slot.counts[SEARCH_STORE_BYTE + SOUTH] - slot.counts[SEARCH_STORE_BYTE + NORTH];
+    const int32_t south_ahead = store_of(slot, SOUTH) - store_of(slot, NORTH);
     return side == SOUTH ? south_ahead : -south_ahead;
 }
 
@@ -543,12 +548,12 @@ template <bool MANCALA>
         if (across != 0)
             tail += across * TAKEN_STONE[side] + BANKED_OWN_STONE[side];
     }
-    int south_store = static_cast<int8_t>(tail_byte(tail, STORE + SOUTH));
-    int north_store = static_cast<int8_t>(tail_byte(tail, STORE + NORTH));
+    int south_store = static_cast<int>(tail_byte(tail, STORE + SOUTH));
+    int north_store = static_cast<int>(tail_byte(tail, STORE + NORTH));
     if ((tail & tail_stones(0xff, ROW + SOUTH)) == 0 ||
         (tail & tail_stones(0xff, ROW + NORTH)) == 0) {
-        south_store = static_cast<int8_t>(south_store + tail_byte(tail, ROW + SOUTH));
-        north_store = static_cast<int8_t>(north_store + tail_byte(tail, ROW + NORTH));
+        south_store += static_cast<int>(tail_byte(tail, ROW + SOUTH));
+        north_store += static_cast<int>(tail_byte(tail, ROW + NORTH));
     }
     // Negated for North without a branch.
     static_assert(1 - 2 * SOUTH == 1 && 1 - 2 * NORTH == -1, "the sign of each side");
@@ -577,6 +582,14 @@ constexpr search_callbacks MANCALA_CALLBACKS = {
 // bound on the far side of the window edge it crossed. That is all the root needs: a move worth
 // at least the best so far gets its exact value, any other a value below the best.
 constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
+
+struct ordered_move {
+    const sow_step *step;
+    int row_index;
+};
+
+// By slot: the row index of the move that last cut the search off there, -1 for none.
+std::array<int8_t, SEARCH_DEPTH_SLOTS> killers;
 
 template <bool MANCALA> struct pruned_search {
     using rules = lazy_rules<MANCALA>;
@@ -614,66 +627,78 @@ template <bool MANCALA> struct pruned_search {
         search_position *const slot = &position_stack[top + 1];
         write_out_step<MANCALA>(slot, step);
         const int next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
-        const int8_t *const row = slot->counts.data() + SEARCH_ROW_PITS * next;
-        if (std::all_of(row, row + SEARCH_ROW_PITS, [](int8_t pit) { return pit == 0; }))
+        if (slot->row_stones[next] == 0)
             return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
         // An extra turn keeps the window and the sign; VALUE_FLOOR negates to the ceiling and
         // back, and a node with a move is worth more than VALUE_FLOOR.
+        if (depth == 1)
+            return next == side ? best_leaf(*slot, next, beta) : -best_leaf(*slot, next, -alpha);
         if (next == side)
             return best_reply(top + 1, next, depth, alpha, beta);
         return -best_reply(top + 1, next, depth, -beta, -alpha);
     }
 
+    // The best value for side, to move in slot with a move at least, of its moves as leaves; the
+    // first at beta or above ends the search.
+    [[gnu::always_inline]] static int32_t best_leaf(const search_position &slot, int side,
+                                                    int32_t beta) {
+        const int first = SEARCH_ROW_PITS * side;
+        int32_t best = VALUE_FLOOR;
+        for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
+            if (slot.counts[start] == 0)
+                continue;
+            ++search_node_count;
+            sow_step laps;
+            const int32_t v = evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
+            if (v > best) {
+                best = v;
+                if (v >= beta)
+                    break;
+            }
+        }
+        return best;
+    }
+
     // The best value for side, to move in slot top with a move at least, of its moves searched
-    // depth - 1 further plies, within (alpha, beta).
+    // depth - 1 further plies (1 at least), within (alpha, beta).
     static int32_t best_reply(int top, int side, int depth, int32_t alpha, int32_t beta) {
         const search_position &slot = position_stack[top];
         const int first = SEARCH_ROW_PITS * side;
         int32_t best = VALUE_FLOOR;
-        if (depth == 1) {
-            // The replies are leaves: cheap enough to value in the order listed.
-            for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
-                if (slot.counts[start] == 0)
-                    continue;
-                ++search_node_count;
-                sow_step laps;
-                const int32_t v =
-                    evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
-                if (v > best) {
-                    best = v;
-                    if (v >= beta)
-                        break;
-                }
-            }
-            return best;
-        }
         if (depth >= 3)
             check_quit_request(); // a few hundred nodes apart at most
         std::array<sow_step, SEARCH_ROW_PITS> laps;
-        std::array<const sow_step *, SEARCH_ROW_PITS> steps;
-        std::array<const sow_step *, SEARCH_ROW_PITS> quiet;
+        std::array<ordered_move, SEARCH_ROW_PITS> moves;
+        std::array<ordered_move, SEARCH_ROW_PITS> quiet;
         int count = 0;
         int quiet_count = 0;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
-            if (slot.counts[first + k] == 0)
-                continue;
+        const auto add = [&](int k) {
             const sow_step &step = step_of(slot, first + k, laps[k]);
             if (is_forcing(slot, step))
-                steps[count++] = &step;
+                moves[count++] = {&step, k};
             else
-                quiet[quiet_count++] = &step;
-        }
-        std::copy_n(quiet.begin(), quiet_count, steps.begin() + count);
-        count += quiet_count;
+                quiet[quiet_count++] = {&step, k};
+        };
+        // The move that last cut the search off at this ply comes first of its kind.
+        const int killer = killers[top];
+        if (killer >= 0 && slot.counts[first + killer] != 0)
+            add(killer);
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (k != killer && slot.counts[first + k] != 0)
+                add(k);
+        for (int i = 0; i < quiet_count; ++i)
+            moves[count++] = quiet[i];
         for (int i = 0; i < count; ++i) {
             ++search_node_count;
-            const int32_t v = value_of_move(top, side, *steps[i], depth - 1, alpha, beta);
+            const int32_t v = value_of_move(top, side, *moves[i].step, depth - 1, alpha, beta);
             if (v > best) {
                 best = v;
                 if (v > alpha) {
                     alpha = v;
-                    if (v >= beta)
+                    if (v >= beta) {
+                        killers[top] = static_cast<int8_t>(moves[i].row_index);
                         break;
+                    }
                 }
             }
         }
@@ -681,6 +706,7 @@ template <bool MANCALA> struct pruned_search {
     }
 
     static move_handle best_move(int side, int depth, tie_break_fn break_tie) {
+        killers.fill(-1);
         const int top = stack_top;
         const search_position &root = position_stack[top];
         std::array<int, SEARCH_ROW_PITS> listed;

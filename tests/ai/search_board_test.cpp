@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -578,14 +579,28 @@ TEST_F(SearchBoard, PendingLeavesAgreeWithSlotsWrittenOut) {
             EXPECT_EQ(pending, written_out);
             EXPECT_EQ(search_node_count - before - written_out_nodes, written_out_nodes);
             EXPECT_EQ(stack_top, 0);
-            // The plain walk counts in whole numbers: it differs where a store passed 127.
+            // The plain walk counts in whole numbers, and so must the stores past 127.
             const int k = *static_cast<const move_record *>(root);
             uint64_t plain_nodes = 0;
-            wide_stores += plain_search(plain_of(pits), rules, side, side == SOUTH ? 5 - k : 11 - k,
-                                        depth, plain_nodes) != written_out;
+            EXPECT_EQ(plain_search(plain_of(pits), rules, side, side == SOUTH ? 5 - k : 11 - k,
+                                   depth, plain_nodes),
+                      written_out);
+            wide_stores += std::abs(written_out) > 127;
         }
     }
     EXPECT_GT(wide_stores, 15) << "stores past 127 seen";
+}
+
+TEST_F(SearchBoard, CaptureOfMoreThan127StonesIsValuedAsItIs) {
+    // South's lone stone in pit 4 lands in empty pit 5 and takes the 140 stones of pit 6 with it.
+    const pit_row pits = {1, 0, 0, 0, 1, 0, 140, 2, 0, 0, 0, 0};
+    const move_record pit_four = static_cast<move_record>(record_of(4));
+    load_root(pits);
+    EXPECT_EQ(search_board_node(RULES_MANCALA, SOUTH, &pit_four, 0), 141);
+    load_root(pits);
+    search_mancala_move(SOUTH, &pit_four);
+    EXPECT_EQ(evaluate(SOUTH), 141);
+    EXPECT_EQ(evaluate(NORTH), -141);
 }
 
 TEST_F(SearchBoard, DepthIsHeldWithinTheSlotsAboveTheCurrentOne) {
