@@ -354,13 +354,11 @@ constexpr sow_step NO_SOWING = {{}, 0, -1, -1, 0, 0, 0, 0};
 template <bool MANCALA> struct lazy_rules;
 template <> struct lazy_rules<false> {
     static constexpr int STOPS = AWARI_STOPS;
-    static constexpr finish_fn FINISH = finish_awari;
     static constexpr capture_fn CAPTURE = capture_chain;
     static constexpr const sow_table &TABLE = AWARI_TABLE;
 };
 template <> struct lazy_rules<true> {
     static constexpr int STOPS = MANCALA_STOPS;
-    static constexpr finish_fn FINISH = finish_mancala;
     static constexpr capture_fn CAPTURE = capture_across;
     static constexpr const sow_table &TABLE = MANCALA_TABLE;
 };

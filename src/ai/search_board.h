@@ -37,9 +37,10 @@ struct move_list {
 extern std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 extern int stack_top; // the current slot of every callback; 0 holds the root
 extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
-// Moves listed by generate_moves since start-up, modulo the machine word. The engine plays every
-// listed move once, each in a node of its own (one push_position), so the difference of two
-// readings around a search is its number of nodes. For the bench signature.
+// Moves played by the searches since start-up, modulo the machine word: the difference of two
+// readings around a search is its number of nodes. The exhaustive search counts the moves it
+// lists, each of which it plays once; the pruned one counts each move as it plays it. For the
+// bench signatures.
 extern size_t search_node_count;
 
 constexpr int search_byte(int side, int row_index) {

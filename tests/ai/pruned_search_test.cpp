@@ -56,6 +56,20 @@ pit_row pits_of(const plain_board &b) {
     return pits;
 }
 
+// Both searches from the same state of rand: the same column, the same tie-breaks. Returns the
+// reference's choice; after receives rand's next draw after it.
+root_choice compare_searches(unsigned seed, int &after) {
+    glibc_srand(seed);
+    const root_choice reference = choose_exhaustively();
+    after = glibc_rand();
+    glibc_srand(seed);
+    const root_choice pruned = choose_pruned();
+    EXPECT_EQ(pruned.column, reference.column);
+    EXPECT_EQ(pruned.tie_breaks, reference.tie_breaks);
+    EXPECT_EQ(glibc_rand(), after);
+    return reference;
+}
+
 // Positions of random games from every opening of 1 to 10 stones a pit, both rule sets, taken
 // from the start to the end so that the late ones are thin; random boards of up to the stone
 // bound, some with one heap; and boards with one row empty.
@@ -120,14 +134,9 @@ TEST_F(PrunedSearch, ChoosesAsTheExhaustiveSearchWithTheSameTieBreaks) {
             SCOPED_TRACE(c.what + ", rules " + std::to_string(c.rules) + ", level " +
                          std::to_string(level) + ", seed " + std::to_string(seed));
             game_state.level = level;
-            glibc_srand(seed);
-            const root_choice reference = choose_exhaustively();
-            const int after = glibc_rand();
-            glibc_srand(seed);
-            const root_choice pruned = choose_pruned();
-            ASSERT_EQ(pruned.column, reference.column);
-            ASSERT_EQ(pruned.tie_breaks, reference.tie_breaks);
-            EXPECT_EQ(glibc_rand(), after);
+            int after = 0;
+            const root_choice reference = compare_searches(seed, after);
+            ASSERT_FALSE(HasFailure());
             if (reference.column >= 0) {
                 glibc_srand(seed);
                 ASSERT_EQ(choose_cpu_move(), reference.column) << "the game's search";
@@ -180,13 +189,9 @@ TEST_F(PrunedSearch, PlaysWholeGamesMoveForMoveAsTheExhaustiveSearch) {
                 SCOPED_TRACE("rules " + std::to_string(rules) + ", level " +
                              std::to_string(level) + ", move " + std::to_string(move));
                 const unsigned seed = 7000u + static_cast<unsigned>(move);
-                glibc_srand(seed);
-                const root_choice reference = choose_exhaustively();
-                const int after = glibc_rand();
-                glibc_srand(seed);
-                const root_choice pruned = choose_pruned();
-                ASSERT_EQ(pruned.column, reference.column);
-                ASSERT_EQ(pruned.tie_breaks, reference.tie_breaks);
+                int after = 0;
+                const root_choice reference = compare_searches(seed, after);
+                ASSERT_FALSE(HasFailure());
 
                 const int mover = game_state.side_to_move;
                 const bool accepted =
