@@ -80,8 +80,8 @@ std::vector<bench_position> make_reachable_positions(int count) {
                            static_cast<int>(positions.size()) < count;
              ++move) {
             const std::string name = "reachable_" + std::to_string(positions.size());
-            positions.push_back({keep_name(name), game_state.game_rules, game_state.side_to_move,
-                                 game_state.pits});
+            positions.push_back(
+                {keep_name(name), game_state.game_rules, game_state.side_to_move, game_state.pits});
             const int side = game_state.side_to_move;
             do
                 game_state.cursor[side] = static_cast<int32_t>(random() % ROW_PITS);

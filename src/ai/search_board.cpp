@@ -581,6 +581,10 @@ constexpr search_callbacks MANCALA_CALLBACKS = {
 // at least the best so far gets its exact value, any other a value below the best.
 constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
 
+// Ordering the moves by their value costs an evaluation each: it pays only this far from the
+// leaves (measured: at every depth it costs more instructions than it saves).
+constexpr int SORT_MIN_DEPTH = 5;
+
 struct ordered_move {
     const sow_step *step;
     int row_index;
@@ -612,8 +616,8 @@ template <bool MANCALA> struct pruned_search {
             return pit >= 0 && static_cast<uint8_t>(slot.counts[pit]) == step.capture_from &&
                    static_cast<uint8_t>(slot.counts[PIT_BYTES - 1 - pit]) + step.facing_gain != 0;
         }
-        return pit >= 0 &&
-               static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) - step.capture_from) < 2;
+        return pit >= 0 && static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) -
+                                                 step.capture_from) < 2;
     }
 
     // The value for side of its move (step, played from slot top), searched depth further plies
@@ -622,6 +626,8 @@ template <bool MANCALA> struct pruned_search {
                                  int32_t beta) {
         if (depth == 0)
             return evaluate_pending<MANCALA>(position_stack[top], step, side);
+        if (depth == 1)
+            return frontier_value(top, side, step, alpha, beta);
         search_position *const slot = &position_stack[top + 1];
         write_out_step<MANCALA>(slot, step);
         const int next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
@@ -629,11 +635,21 @@ template <bool MANCALA> struct pruned_search {
             return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
         // An extra turn keeps the window and the sign; VALUE_FLOOR negates to the ceiling and
         // back, and a node with a move is worth more than VALUE_FLOOR.
-        if (depth == 1)
-            return next == side ? best_leaf(*slot, next, beta) : -best_leaf(*slot, next, -alpha);
         if (next == side)
             return best_reply(top + 1, next, depth, alpha, beta);
         return -best_reply(top + 1, next, depth, -beta, -alpha);
+    }
+
+    // value_of_move with one ply left, in a function of its own: a quarter of the nodes, which
+    // need none of the registers of the nodes above.
+    [[gnu::noinline]] static int32_t frontier_value(int top, int side, const sow_step &step,
+                                                    int32_t alpha, int32_t beta) {
+        search_position *const slot = &position_stack[top + 1];
+        write_out_step<MANCALA>(slot, step);
+        const int next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
+        if (slot->row_stones[next] == 0)
+            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+        return next == side ? best_leaf(*slot, next, beta) : -best_leaf(*slot, next, -alpha);
     }
 
     // The best value for side, to move in slot with a move at least, of its moves as leaves; the
@@ -657,17 +673,49 @@ template <bool MANCALA> struct pruned_search {
         return best;
     }
 
-    // The best value for side, to move in slot top with a move at least, of its moves searched
-    // depth - 1 further plies (1 at least), within (alpha, beta).
-    static int32_t best_reply(int top, int side, int depth, int32_t alpha, int32_t beta) {
-        const search_position &slot = position_stack[top];
+    using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
+    using move_order = std::array<ordered_move, SEARCH_ROW_PITS>;
+
+    // Far from the leaves, where nodes are few: the moves by the value they leave as they stand,
+    // an extra turn counted as a stone more and the last cut-off move first among equals.
+    // Returns the number of moves.
+    [[gnu::always_inline]] static int order_by_value(const search_position &slot, int side, int top,
+                                                     move_laps &laps, move_order &moves) {
         const int first = SEARCH_ROW_PITS * side;
-        int32_t best = VALUE_FLOOR;
-        if (depth >= 3)
-            check_quit_request(); // a few hundred nodes apart at most
-        std::array<sow_step, SEARCH_ROW_PITS> laps;
-        std::array<ordered_move, SEARCH_ROW_PITS> moves;
-        std::array<ordered_move, SEARCH_ROW_PITS> quiet;
+        // Four points a stone, so that the bonuses below only break ties.
+        constexpr int32_t STONE = 4;
+        constexpr int32_t EXTRA_TURN = STONE + 1;
+        constexpr int32_t KILLER = STONE - 1;
+        std::array<int32_t, SEARCH_ROW_PITS> keys;
+        int count = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
+            if (slot.counts[first + k] == 0)
+                continue;
+            const sow_step &step = step_of(slot, first + k, laps[k]);
+            int32_t key = STONE * evaluate_pending<MANCALA>(slot, step, side);
+            if (MANCALA && step.last >= SEARCH_STORE_BYTE)
+                key += EXTRA_TURN;
+            if (k == killers[top])
+                key += KILLER;
+            // Stable: equal keys keep the order listed.
+            int i = count++;
+            for (; i > 0 && keys[i - 1] < key; --i) {
+                keys[i] = keys[i - 1];
+                moves[i] = moves[i - 1];
+            }
+            keys[i] = key;
+            moves[i] = {&step, k};
+        }
+        return count;
+    }
+
+    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then
+    // the others, the last cut-off move first of its kind and the rest in the order listed.
+    [[gnu::always_inline]] static int order_forcing_first(const search_position &slot, int side,
+                                                          int top, move_laps &laps,
+                                                          move_order &moves) {
+        const int first = SEARCH_ROW_PITS * side;
+        move_order quiet;
         int count = 0;
         int quiet_count = 0;
         const auto add = [&](int k) {
@@ -677,7 +725,6 @@ template <bool MANCALA> struct pruned_search {
             else
                 quiet[quiet_count++] = {&step, k};
         };
-        // The move that last cut the search off at this ply comes first of its kind.
         const int killer = killers[top];
         if (killer >= 0 && slot.counts[first + killer] != 0)
             add(killer);
@@ -686,9 +733,27 @@ template <bool MANCALA> struct pruned_search {
                 add(k);
         for (int i = 0; i < quiet_count; ++i)
             moves[count++] = quiet[i];
+        return count;
+    }
+
+    // The best value for side, to move in slot top with a move at least, of its moves searched
+    // depth - 1 further plies (1 at least), within (alpha, beta).
+    [[gnu::always_inline]] static int32_t best_reply(int top, int side, int depth, int32_t alpha,
+                                                     int32_t beta) {
+        const search_position &slot = position_stack[top];
+        int32_t best = VALUE_FLOOR;
+        if (depth >= 3)
+            check_quit_request(); // a few hundred nodes apart at most
+        move_laps laps;
+        move_order moves;
+        const int count = depth >= SORT_MIN_DEPTH
+                              ? order_by_value(slot, side, top, laps, moves)
+                              : order_forcing_first(slot, side, top, laps, moves);
         for (int i = 0; i < count; ++i) {
             ++search_node_count;
-            const int32_t v = value_of_move(top, side, *moves[i].step, depth - 1, alpha, beta);
+            const sow_step &step = *moves[i].step;
+            const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
+                                         : value_of_move(top, side, step, depth - 1, alpha, beta);
             if (v > best) {
                 best = v;
                 if (v > alpha) {
@@ -763,9 +828,8 @@ move_handle search_board_best_move(int32_t rules, int side, int depth, tie_break
         return nullptr;
     depth = std::clamp(depth, 1, room);
     pending_step = nullptr;
-    return rules != RULES_AWARI
-               ? search_best_move_with<MANCALA_CALLBACKS>(side, depth, break_tie)
-               : search_best_move_with<AWARI_CALLBACKS>(side, depth, break_tie);
+    return rules != RULES_AWARI ? search_best_move_with<MANCALA_CALLBACKS>(side, depth, break_tie)
+                                : search_best_move_with<AWARI_CALLBACKS>(side, depth, break_tie);
 }
 
 move_handle search_board_pruned_move(int32_t rules, int side, int depth, tie_break_fn break_tie) {

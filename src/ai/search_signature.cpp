@@ -21,7 +21,7 @@ void load_bench_position(const bench_position &position, int32_t level) {
 }
 
 static uint64_t signature_of(move_handle (*search)(int32_t rules, int side, int depth,
-                                                    tie_break_fn break_tie)) {
+                                                   tie_break_fn break_tie)) {
     const size_t before = search_node_count;
     for (const bench_position &position : BENCH_POSITIONS) {
         for (int32_t level = 1; level <= SIGNATURE_LEVEL; ++level) {

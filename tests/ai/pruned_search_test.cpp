@@ -186,8 +186,8 @@ TEST_F(PrunedSearch, PlaysWholeGamesMoveForMoveAsTheExhaustiveSearch) {
                     finish_game();
                     break;
                 }
-                SCOPED_TRACE("rules " + std::to_string(rules) + ", level " +
-                             std::to_string(level) + ", move " + std::to_string(move));
+                SCOPED_TRACE("rules " + std::to_string(rules) + ", level " + std::to_string(level) +
+                             ", move " + std::to_string(move));
                 const unsigned seed = 7000u + static_cast<unsigned>(move);
                 int after = 0;
                 const root_choice reference = compare_searches(seed, after);

@@ -17,8 +17,8 @@
 #include "game/awari_move.h"
 #include "game/mancala_move.h"
 #include "plain_walk.h"
-#include "reference_search.h"
 #include "platform/glibc_rand.h"
+#include "reference_search.h"
 #include "support/pause_recorder.h"
 
 namespace {

@@ -56,8 +56,8 @@ static std::vector<int> ties_of(move_handle (*search)(int32_t, int, int, tie_bre
     drawn_ties.clear();
     chosen_move = nullptr;
     if (prepare_search())
-        chosen_move = search(game_state.game_rules, game_state.side_to_move, game_state.level,
-                             record_tie);
+        chosen_move =
+            search(game_state.game_rules, game_state.side_to_move, game_state.level, record_tie);
     return drawn_ties;
 }
 
