@@ -7,8 +7,8 @@
 //                                         game's search, the default) or exhaustive
 //   search_count --slowest COUNT LEVEL    searches COUNT positions reached in games (named
 //                                         reachable_N, which POSITION also takes) with the pruned
-//                                         search and prints the one of the most nodes as
-//                                         "name nodes rules side pits"
+//                                         search and prints the one of the most nodes of each
+//                                         rule set as "name nodes rules side pits"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,25 +49,30 @@ search_result search_once(const bench_position &position, int32_t level, bool pr
     return {column, search_node_count - before};
 }
 
+// The position of the most nodes of each rule set, a line each.
 int print_slowest(int count, int32_t level) {
     const std::vector<bench_position> positions = make_reachable_positions(count);
-    const bench_position *slowest = nullptr;
-    uint64_t most = 0;
-    for (const bench_position &p : positions) {
-        const uint64_t nodes = search_once(p, level, true).nodes;
-        if (slowest == nullptr || nodes > most) {
-            slowest = &p;
-            most = nodes;
+    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        const bench_position *slowest = nullptr;
+        uint64_t most = 0;
+        for (const bench_position &p : positions) {
+            if (p.rules != rules)
+                continue;
+            const uint64_t nodes = search_once(p, level, true).nodes;
+            if (slowest == nullptr || nodes > most) {
+                slowest = &p;
+                most = nodes;
+            }
         }
+        if (slowest == nullptr)
+            return 1;
+        std::printf("%s %llu %s %s", slowest->name, static_cast<unsigned long long>(most),
+                    rules == RULES_AWARI ? "awari" : "mancala",
+                    slowest->side == SOUTH ? "south" : "north");
+        for (const int32_t pit : slowest->pits)
+            std::printf(" %d", pit);
+        std::printf("\n");
     }
-    if (slowest == nullptr)
-        return 1;
-    std::printf("%s %llu %s %s", slowest->name, static_cast<unsigned long long>(most),
-                slowest->rules == RULES_AWARI ? "awari" : "mancala",
-                slowest->side == SOUTH ? "south" : "north");
-    for (const int32_t pit : slowest->pits)
-        std::printf(" %d", pit);
-    std::printf("\n");
     return 0;
 }
 

@@ -83,18 +83,19 @@ fi
 if [ "${1:-}" = --level-ten ]; then
     count=${2:-3000}
     "$x86_program" >"$work/positions"
-    read -r slowest _ < <("$x86_program" --slowest "$count" 10)
+    "$x86_program" --slowest "$count" 10 | cut -d' ' -f1 >"$work/slowest"
     export -f count_one
     export work plugin sysroot mips_program x86_program
     # One move at level 10, less the start-up (the same program at level 1).
-    { cut -d' ' -f1 "$work/positions"; echo "$slowest"; } | while read -r index; do
+    { cut -d' ' -f1 "$work/positions"; cat "$work/slowest"; } | while read -r index; do
         for engine in exhaustive pruned; do
             echo "$index $engine"
         done
     done | xargs -P "$jobs" -L 1 bash -c \
         'read -r n t < <(count_one mips "$0" 10 "$1"); read -r _ s < <(count_one mips "$0" 1 "$1")
          echo "$0 $1 $n $((t - s))"' >"$work/counts"
-    awk -v slowest="$slowest" -v count="$count" '
+    awk -v count="$count" '
+        FILENAME ~ /slowest$/ { slowest[++ns] = $1; next }
         FNR == NR { name[$1] = $2; rules[$1] = $3; order[++n] = $1; next }
         { nodes[$1, $2] = $3; insns[$1, $2] = $4 }
         function row(label, i) {
@@ -119,11 +120,14 @@ if [ "${1:-}" = --level-ten ]; then
                        insns[worst_x[set], "exhaustive"] / 2e8, name[worst[set]],
                        insns[worst[set], "pruned"] / 2e8
             }
-            printf "\nslowest of %d reached positions for the pruned search\n", count
-            row(slowest, slowest)
-            printf "%s: %.1f M MIPS32 instructions (pruned), %.1f per node\n", slowest,
-                   insns[slowest, "pruned"] / 1e6, insns[slowest, "pruned"] / nodes[slowest, "pruned"]
-        }' "$work/positions" "$work/counts"
+            printf "\nslowest of %d reached positions for the pruned search, Awari then Mancala\n", count
+            for (k = 1; k <= ns; ++k) {
+                i = slowest[k]
+                row(i, i)
+                printf "%s: %.1f M MIPS32 instructions (pruned), %.1f per node\n", i,
+                       insns[i, "pruned"] / 1e6, insns[i, "pruned"] / nodes[i, "pruned"]
+            }
+        }' "$work/positions" "$work/slowest" "$work/counts"
     exit 0
 fi
 
