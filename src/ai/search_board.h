@@ -23,8 +23,21 @@ constexpr int SEARCH_DEPTH_SLOTS = 21;
 constexpr int SEARCH_MAX_DEPTH = SEARCH_DEPTH_SLOTS - 1;
 // The sowing adds whole words, which is right only while every count of a slot stays within
 // 0..255: the board copied into the search holds at most this many stones (the settings give
-// at most 96, the configuration file at most 120).
+// at most 96, the configuration file at most 120). Every byte is then read unsigned, the store
+// bytes too, as they hold gains since the root.
 constexpr int SEARCH_MAX_STONES = 255;
+
+// The rules on the search board come in two forms under the same names (search_slots.h,
+// search_moves.h, search_listing.h, search_evaluation.h): plain::, which plays each move on the
+// whole slot at once and is the reference, behind the six callbacks below; and lazy::, which
+// keeps a move pending as the slot below plus a sowing step and values leaves from that, for the
+// engine's own sets and the pruned search. The tests hold the lazy form to the plain one.
+//
+// What every search keeps, checked by assert in debug builds: stack_top, and every slot
+// written, within 0..SEARCH_MAX_DEPTH; only the slot on top pending; a value found from a
+// pending step equal to the value of its slot written out; each row's stone count beside it in
+// the slot, and the stones on the board and banked since the root no more than
+// SEARCH_MAX_STONES.
 
 // The row index 0..5 of the pit to play in the mover's row.
 using move_record = int8_t;
