@@ -197,7 +197,7 @@ TEST_F(Negamax, DepthOneListsOnceAndEvaluatesEachRootMove) {
     EXPECT_EQ(toy_top, 0);
 }
 
-TEST_F(Negamax, CallsComeNodeByNodeInListOrder) {
+TEST_F(Negamax, ChildrenAreMadeSearchedAndUnmadeInListOrderDepthFirst) {
     use_tree(SIGN_TREE);
     search(SOUTH, 2);
     const std::vector<std::string> expected = {
@@ -218,8 +218,8 @@ TEST_F(Negamax, CallsComeNodeByNodeInListOrder) {
     EXPECT_EQ(call_log, expected);
 }
 
-// The node written out plainly, on the same callbacks, to hold the engine to it at every depth.
-int32_t plain_node(int side, move_handle move, int depth) {
+// A plain recursive negamax node on the same callbacks, to hold the engine to it at every depth.
+int32_t plain_negamax_node(int side, move_handle move, int depth) {
     toy_push();
     const int next = toy_make(side, move);
     int32_t v;
@@ -230,7 +230,7 @@ int32_t plain_node(int side, move_handle move, int depth) {
     } else {
         int32_t best = VALUE_FLOOR;
         for (int i = 0; i < count; ++i)
-            best = std::max(best, plain_node(next, moves[i], depth - 1));
+            best = std::max(best, plain_negamax_node(next, moves[i], depth - 1));
         v = next != side ? -best : best;
     }
     toy_unmake(side, move);
@@ -284,7 +284,7 @@ TEST_F(Negamax, EveryDepthMakesThePlainNodesCallsAndValuesInBothForms) {
             for (size_t j = 0; j < tree[0].moves.size(); ++j) {
                 const move_handle move = root_move(static_cast<int>(j));
                 call_log.clear();
-                const int32_t expected = plain_node(SOUTH, move, depth);
+                const int32_t expected = plain_negamax_node(SOUTH, move, depth);
                 const std::vector<std::string> expected_log = call_log;
                 call_log.clear();
                 EXPECT_EQ(form.search_node_of_form(SOUTH, move, depth), expected);
