@@ -3,10 +3,11 @@
 # cross-built in Release for 32-bit little-endian MIPS, run under qemu-mipsel with the counting
 # plugin of this folder, beside the x86-64 count of the same program under callgrind.
 #
-#   tools/qemu_count/count_search.sh [HIGH [LOW]]
+#   tools/qemu_count/count_search.sh [HIGH [LOW [ENGINE]]]
 #       instructions per node over the bench positions and the held-out ones, per position and per
 #       rule set: (instructions at level HIGH - at level LOW) / (nodes at HIGH - at LOW), so that
-#       start-up and the search's own set-up cancel out. HIGH is 8 and LOW 1 unless given.
+#       start-up and the search's own set-up cancel out. HIGH is 8 and LOW 1 unless given;
+#       ENGINE is exhaustive unless given (or pruned, the game's search).
 #   tools/qemu_count/count_search.sh --move POSITION [LEVEL [MHZ [ENGINE]]]
 #       the MIPS instructions of one move (level 10 unless given, start-up taken off) and the
 #       seconds it takes at MHZ (200 unless given) and one instruction per cycle, a lower bound
@@ -133,24 +134,25 @@ fi
 
 high=${1:-8}
 low=${2:-1}
+engine=${3:-exhaustive}
 "$x86_program" >"$work/positions"
 export -f count_one
 export work plugin sysroot mips_program x86_program
 while read -r index _; do
     for cpu in mips x86; do
         for level in "$low" "$high"; do
-            echo "$cpu $index $level"
+            echo "$cpu $index $level $engine"
         done
     done
 done <"$work/positions" |
-    xargs -P "$jobs" -L 1 bash -c 'echo "$0 $1 $2 $(count_one "$0" "$1" "$2")"' >"$work/counts"
+    xargs -P "$jobs" -L 1 bash -c 'echo "$0 $1 $2 $(count_one "$0" "$1" "$2" "$3")"' >"$work/counts"
 
 # counts: cpu index level nodes instructions; positions: index name rules side pits...
-awk -v high="$high" -v low="$low" '
+awk -v high="$high" -v low="$low" -v engine="$engine" '
     FNR == NR { name[$1] = $2; rules[$1] = $3; order[++n] = $1; next }
     { nodes[$1, $2, $3] = $4; insns[$1, $2, $3] = $5 }
     END {
-        printf "instructions per node, level %d minus level %d\n", high, low
+        printf "instructions per node of the %s search, level %d minus level %d\n", engine, high, low
         printf "%-36s %10s %8s %8s\n", "position", "nodes", "MIPS32", "x86-64"
         for (k = 1; k <= n; ++k) {
             i = order[k]
