@@ -4,11 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
+ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
+tools/test_package.sh "$TEST_BUILD_DIR"
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
 tools/test_sanitizers.sh

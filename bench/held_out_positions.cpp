@@ -16,6 +16,7 @@ constexpr int HELD_OUT_MAX_STONES = 8;
 // Moves into the game of the positions kept from each opening. The openings of more stones are
 // the biggest trees the settings give.
 constexpr int HELD_OUT_MOVES[] = {0, 3, 8, 14};
+constexpr int REACHABLE_GAME_MOVES = 200;
 
 void no_pause(uint32_t) {}
 
@@ -57,6 +58,34 @@ std::vector<bench_position> make_held_out_positions() {
                 positions.push_back(
                     {keep_name(name), rules, game_state.side_to_move, game_state.pits});
             }
+        }
+    }
+    set_pause_hook(nullptr);
+    game_state = saved;
+    return positions;
+}
+
+std::vector<bench_position> make_reachable_positions(int count) {
+    std::mt19937 random(19u);
+    const game_record saved = game_state;
+    set_pause_hook(no_pause);
+    std::vector<bench_position> positions;
+    for (int game = 0; static_cast<int>(positions.size()) < count; ++game) {
+        game_state = {};
+        game_state.game_rules = game % 2 == 0 ? RULES_AWARI : RULES_MANCALA;
+        game_state.init_stones = HELD_OUT_MIN_STONES + game / 2 % 5;
+        new_game();
+        // A few stones can chase each other round the board for ever.
+        for (int move = 0; move < REACHABLE_GAME_MOVES && !no_move_available() &&
+                           static_cast<int>(positions.size()) < count;
+             ++move) {
+            const std::string name = "reachable_" + std::to_string(positions.size());
+            positions.push_back(
+                {keep_name(name), game_state.game_rules, game_state.side_to_move, game_state.pits});
+            const int side = game_state.side_to_move;
+            do
+                game_state.cursor[side] = static_cast<int32_t>(random() % ROW_PITS);
+            while (!play_selected_pit());
         }
     }
     set_pause_hook(nullptr);

@@ -49,8 +49,9 @@ int main(int argc, char **argv) {
     if (argc > 1 && std::strcmp(argv[1], "--search-once") == 0)
         return search_once(argc > 2 ? std::atoi(argv[2]) : 8);
 
-    std::printf("Search signature: %llu nodes\n",
-                static_cast<unsigned long long>(search_signature()));
+    std::printf("Search signature: %llu nodes (exhaustive), %llu nodes (pruned)\n",
+                static_cast<unsigned long long>(search_signature()),
+                static_cast<unsigned long long>(pruned_search_signature()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,6 +5,8 @@
 GAME_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
+# Building, checking and validating the Debian package and its desktop files.
+PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
 
 # run.sh and test.sh build with opposite options, each in a folder of its own, so that going
 # from one to the other never configures a folder afresh.

@@ -29,9 +29,10 @@ int choose_cpu_move() {
     // plays from its cursor, as when the search finds no move.
     if (!prepare_search())
         return game_state.cursor[side];
-    // A hand-written configuration file may hold any level; the search holds it within 1..20.
+    // Loading the settings brings the level within 1..10; the search holds any other within
+    // 1..20 all the same, as the record may be set elsewhere.
     const move_handle chosen =
-        search_board_best_move(game_state.game_rules, side, game_state.level);
+        search_board_pruned_move(game_state.game_rules, side, game_state.level);
     if (chosen == nullptr)
         return game_state.cursor[side];
     const int k = *static_cast<const move_record *>(chosen);

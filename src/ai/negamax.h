@@ -150,8 +150,38 @@ int32_t search_node_with(int side, move_handle move, int depth) {
     }
 }
 
+// Draws the root's tie-break for the move at root_index of the list: 1 takes the move. The game
+// draws rand's lowest bit (draw_tie_break); tests pass a recorder of their own.
+using tie_break_fn = int (*)(int root_index);
+
+inline int draw_tie_break(int) {
+    // Ties are broken at the root only, with the unseeded generator: deliberate, so that the same
+    // game replays the same way from start-up.
+    return glibc_rand() & 1;
+}
+
+// The root's choice over count moves in the order listed, shared by every search: the first move
+// of the best value, replaced by a later one of the same value when the tie-break says so.
+// value_of(i, best) values move i given the best value so far; a bound below best will do for a
+// move worth less than best, since it then changes nothing. Returns the index chosen, -1 for none.
+template <typename VALUE_OF>
+int choose_root_move(int count, VALUE_OF value_of, tie_break_fn break_tie) {
+    int32_t best = VALUE_FLOOR;
+    int chosen = -1;
+    for (int i = 0; i < count; ++i) {
+        const int32_t v = value_of(i, best);
+        if (v > best) {
+            chosen = i;
+            best = v;
+        } else if (v == best && break_tie(i)) {
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
 template <const search_callbacks &CALLBACKS>
-move_handle search_best_move_with(int side, int depth) {
+move_handle search_best_move_with(int side, int depth, tie_break_fn break_tie) {
     if (depth < 1)
         return nullptr;
 
@@ -160,18 +190,14 @@ move_handle search_best_move_with(int side, int depth) {
     if (count <= 0)
         return nullptr;
 
-    int32_t best = VALUE_FLOOR;
-    move_handle chosen = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const int32_t v = search_node_with<CALLBACKS>(side, moves[i], depth - 1);
-        if (v > best) {
-            chosen = moves[i];
-            best = v;
-        } else if (v == best && (glibc_rand() & 1)) {
-            // Ties are broken at the root only, with the unseeded generator: deliberate, so
-            // that the same game replays the same way from start-up.
-            chosen = moves[i];
-        }
-    }
-    return chosen;
+    const int chosen = choose_root_move(
+        count,
+        [&](int i, int32_t) { return search_node_with<CALLBACKS>(side, moves[i], depth - 1); },
+        break_tie);
+    return moves[chosen];
+}
+
+template <const search_callbacks &CALLBACKS>
+move_handle search_best_move_with(int side, int depth) {
+    return search_best_move_with<CALLBACKS>(side, depth, draw_tie_break);
 }

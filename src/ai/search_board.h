@@ -23,8 +23,21 @@ constexpr int SEARCH_DEPTH_SLOTS = 21;
 constexpr int SEARCH_MAX_DEPTH = SEARCH_DEPTH_SLOTS - 1;
 // The sowing adds whole words, which is right only while every count of a slot stays within
 // 0..255: the board copied into the search holds at most this many stones (the settings give
-// at most 96, the configuration file at most 120).
+// at most 96, the configuration file at most 120). Every byte is then read unsigned, the store
+// bytes too, as they hold gains since the root.
 constexpr int SEARCH_MAX_STONES = 255;
+
+// The rules on the search board come in two forms under the same names (search_slots.h,
+// search_moves.h, search_listing.h, search_evaluation.h): plain::, which plays each move on the
+// whole slot at once and is the reference, behind the six callbacks below; and lazy::, which
+// keeps a move pending as the slot below plus a sowing step and values leaves from that, for the
+// engine's own sets and the pruned search. The tests hold the lazy form to the plain one.
+//
+// What every search keeps, checked by assert in debug builds: stack_top, and every slot
+// written, within 0..SEARCH_MAX_DEPTH; only the slot on top pending; a value found from a
+// pending step equal to the value of its slot written out; each row's stone count beside it in
+// the slot, and the stones on the board and banked since the root no more than
+// SEARCH_MAX_STONES.
 
 // The row index 0..5 of the pit to play in the mover's row.
 using move_record = int8_t;
@@ -37,9 +50,10 @@ struct move_list {
 extern std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 extern int stack_top; // the current slot of every callback; 0 holds the root
 extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
-// Moves listed by generate_moves since start-up, modulo the machine word. The engine plays every
-// listed move once, each in a node of its own (one push_position), so the difference of two
-// readings around a search is its number of nodes. For the bench signature.
+// Moves played by the searches since start-up, modulo the machine word: the difference of two
+// readings around a search is its number of nodes. The exhaustive search counts the moves it
+// lists, each of which it plays once; the pruned one counts each move as it plays it. For the
+// bench signatures.
 extern size_t search_node_count;
 
 constexpr int search_byte(int side, int row_index) {
@@ -57,7 +71,13 @@ int prepare_search();
 // Inlined, a move's slot is written out only when its moves are listed: a leaf is valued from
 // the slot below and the sowing, so after a search the slots above the current one hold no
 // particular position. The moves it lists point at records of their own, not at move_lists.
-move_handle search_board_best_move(int32_t rules, int side, int depth);
+move_handle search_board_best_move(int32_t rules, int side, int depth,
+                                   tie_break_fn break_tie = draw_tie_break);
+// The game's search: the same choice as search_board_best_move, with the same tie-breaks drawn at
+// the same root moves, on every position and depth, from an alpha-beta search whose values are
+// exact wherever the root compares them. The slots above the current one are its scratch.
+move_handle search_board_pruned_move(int32_t rules, int side, int depth,
+                                     tie_break_fn break_tie = draw_tie_break);
 // The value for side of playing move from the current slot, searched depth further plies (held
 // the same way), as the search above values its root moves.
 int32_t search_board_node(int32_t rules, int side, move_handle move, int depth);

@@ -1,6 +1,5 @@
 #include "ai/search_signature.h"
 
-#include "ai/cpu_turn.h"
 #include "ai/search_board.h"
 
 const std::array<bench_position, 6> BENCH_POSITIONS = {{
@@ -21,13 +20,23 @@ void load_bench_position(const bench_position &position, int32_t level) {
     game_state.level = level;
 }
 
-uint64_t search_signature() {
+static uint64_t signature_of(move_handle (*search)(int32_t rules, int side, int depth,
+                                                   tie_break_fn break_tie)) {
     const size_t before = search_node_count;
     for (const bench_position &position : BENCH_POSITIONS) {
         for (int32_t level = 1; level <= SIGNATURE_LEVEL; ++level) {
             load_bench_position(position, level);
-            choose_cpu_move();
+            prepare_search();
+            search(position.rules, position.side, level, draw_tie_break);
         }
     }
     return search_node_count - before;
+}
+
+uint64_t search_signature() {
+    return signature_of(search_board_best_move);
+}
+
+uint64_t pruned_search_signature() {
+    return signature_of(search_board_pruned_move);
 }

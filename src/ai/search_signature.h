@@ -21,6 +21,8 @@ constexpr int32_t SIGNATURE_LEVEL = 8;
 // Puts position into game_state, in play, with empty stores, to be searched to level.
 void load_bench_position(const bench_position &position, int32_t level);
 
-// Nodes (calls of push_position) that choose_cpu_move visits over the whole list: any change
-// that alters the search changes it. Leaves the last position in game_state.
+// Moves the exhaustive search plays (the moves it lists, one node each) over the whole list: any
+// change that alters the search changes it. Leaves the last position in game_state.
 uint64_t search_signature();
+// The same for the game's pruned search, whose figure moves with every change to its pruning.
+uint64_t pruned_search_signature();

@@ -1,6 +1,7 @@
 list(APPEND MANCALA_CORE_SOURCES
   src/ai/cpu_turn.cpp
   src/ai/negamax.cpp
+  src/ai/pruned_search.cpp
   src/ai/search_board.cpp
   src/ai/search_signature.cpp)
 
@@ -21,5 +22,6 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
     list(APPEND MANCALA_SEARCH_OPTIONS "$<${MANCALA_SEARCH_GCC}:${option}>")
   endforeach()
 endif()
-set_source_files_properties(src/ai/negamax.cpp src/ai/search_board.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(src/ai/negamax.cpp src/ai/search_board.cpp src/ai/pruned_search.cpp
+  PROPERTIES COMPILE_OPTIONS
   "${MANCALA_SEARCH_OPTIONS}")

@@ -9,6 +9,7 @@
 
 #include "game/game_state.h"
 #include "platform/safe_file.h"
+#include "platform/save_places.h"
 #include "platform/text_line.h"
 
 static constexpr int CONFIG_LINE_BYTES = 512;
@@ -85,7 +86,7 @@ static bool take_config_piece(const std::string &text, size_t &next, char *piece
 
 int load_config() {
     std::string text;
-    if (!read_small_file(CONFIG_PATH, CONFIG_MAX_BYTES, text))
+    if (!read_small_file(save_places_in_use.config_path.c_str(), CONFIG_MAX_BYTES, text))
         return 0;
     // A line longer than the buffer arrives in pieces, and each piece counts as a line.
     char line[CONFIG_LINE_BYTES];
@@ -105,8 +106,10 @@ static bool write_settings(FILE *file) {
 
 // A link in place of the file is kept and the file it leads to is rewritten, in its own folder.
 int save_config() {
+    const std::string &path = save_places_in_use.config_path;
     file_replacement replacement;
-    if (!begin_file_replacement(replacement, CONFIG_PATH, REPLACE_LINK_TARGET))
+    if (!make_folders_for(path) ||
+        !begin_file_replacement(replacement, path.c_str(), REPLACE_LINK_TARGET))
         return 1;
     const bool written = write_settings(replacement.file);
     return finish_file_replacement(replacement, written) ? 0 : 1;

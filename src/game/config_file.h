@@ -4,8 +4,6 @@
 
 #include "device/cpu_clock.h"
 
-constexpr const char *CONFIG_PATH = "./mancala.cfg";
-
 // The settings before the file is read. The clock's leaves the device's clock as it is.
 constexpr int32_t CONFIG_CLOCK_DEFAULT_MHZ = CLOCK_EXIT_MHZ;
 constexpr int32_t CONFIG_STONES_DEFAULT = 4;
@@ -18,10 +16,12 @@ constexpr int32_t CONFIG_MENU_STONES_MAX = 8;
 constexpr int32_t CONFIG_LEVEL_MIN = 1;
 constexpr int32_t CONFIG_LEVEL_MAX = 10;
 
-// Reads ./mancala.cfg into the five settings of game_state; anything but a regular file, or a
-// file far larger than five lines, counts as missing. Always returns 0.
+// The file is save_places_in_use.config_path: ./mancala.cfg in the game's own folder.
+
+// Reads the file into the five settings of game_state; anything but a regular file, or a file far
+// larger than five lines, counts as missing. Always returns 0.
 int load_config();
-// Writes the five settings to ./mancala.cfg through a temporary file beside it, renamed over it
-// once complete. Returns 0 on success, 1 on failure; a failed save leaves the file that was there
+// Writes the five settings to the file through a temporary file beside it, renamed over it once
+// complete. Returns 0 on success, 1 on failure; a failed save leaves the file that was there
 // before untouched.
 int save_config();

@@ -10,6 +10,7 @@
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
+#include "gfx/window_icon.h"
 #include "platform/buttons.h"
 #include "platform/quit_request.h"
 
@@ -135,6 +136,8 @@ int open_screen() {
         return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_JoystickOpen(0); // no joystick on most machines; the failure changes nothing
+    if (driver_shows_a_window())
+        set_window_icon(); // SDL takes the icon only before the first video mode
     const int factor = choose_window_scale();
     // A window too large for the display falls back to the plain size.
     if (factor == 1 || !open_scaled_window(factor)) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <ctime>
@@ -12,18 +13,20 @@
 #include "game/game_state.h"
 #include "gfx/screen.h"
 #include "platform/safe_file.h"
+#include "platform/save_places.h"
 
 static constexpr int SCREENSHOT_ROW_BYTES = SCREEN_WIDTH * 3;
 
 static std::array<png_byte, SCREENSHOT_ROW_BYTES> row_buffer;
 
 static void format_screenshot_path(char *path, size_t size, int n) {
-    std::snprintf(path, size, "./scr/screenshot_%d.png", n);
+    std::snprintf(path, size, "%s/screenshot_%d.png", save_places_in_use.screenshot_folder.c_str(),
+                  n);
 }
 
 bool take_screenshot() {
     const int n = game_state.screenshot_index;
-    char path[64];
+    char path[PATH_MAX];
     format_screenshot_path(path, sizeof path, n);
     // A failed one keeps its number, so that the next try takes the name the menu showed.
     if (!write_screenshot_png(path))
@@ -51,7 +54,7 @@ void resume_screenshot_numbering() {
     bool any = false;
     bool any_past = false;
     for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
-        char path[64];
+        char path[PATH_MAX];
         format_screenshot_path(path, sizeof path, n);
         struct stat status {};
         if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
@@ -130,7 +133,7 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
 // A link at the name is replaced, never written through.
 bool write_screenshot_png(const char *path) {
     file_replacement replacement;
-    if (!begin_file_replacement(replacement, path, REPLACE_LINK))
+    if (!make_folders_for(path) || !begin_file_replacement(replacement, path, REPLACE_LINK))
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
                                               ignore_png_warning);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/mancala_move.h"
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
+#include "reference_search.h"
 #include "support/pause_recorder.h"
 
 namespace {
@@ -293,9 +295,9 @@ TEST_F(SearchBoard, SearchMatchesAPlainTreeWalk) {
         if (std::none_of(column_moves.begin(), column_moves.end(), [](bool b) { return b; }))
             continue;
 
-        const size_t before = search_node_count;
-        const int column = choose_cpu_move();
-        EXPECT_EQ(search_node_count - before, plain_nodes);
+        const root_choice reference = choose_exhaustively();
+        EXPECT_EQ(reference.nodes, plain_nodes);
+        const int column = reference.column;
         ASSERT_TRUE(column >= 0 && column < ROW_PITS);
         EXPECT_TRUE(column_moves[column]);
         EXPECT_EQ(column_values[column], best) << "column " << column;
@@ -456,10 +458,13 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         const int k = *static_cast<const move_record *>(roots[chosen]);
 
         glibc_srand(seed);
-        const size_t before = search_node_count;
-        EXPECT_EQ(choose_cpu_move(), c.side == NORTH ? k : ROW_PITS - 1 - k);
-        EXPECT_EQ(search_node_count - before, plain_nodes);
+        const root_choice reference = choose_exhaustively();
+        EXPECT_EQ(reference.column, c.side == NORTH ? k : ROW_PITS - 1 - k);
+        EXPECT_EQ(reference.nodes, plain_nodes);
         EXPECT_EQ(glibc_rand(), after) << "the same calls of rand";
+        glibc_srand(seed);
+        EXPECT_EQ(choose_cpu_move(), reference.column) << "the game's search";
+        EXPECT_EQ(glibc_rand(), after) << "the same calls of rand in the game's search";
         EXPECT_EQ(stack_top, 0);
         stone_counts_seen.insert(c.stones);
     }
@@ -574,14 +579,28 @@ TEST_F(SearchBoard, PendingLeavesAgreeWithSlotsWrittenOut) {
             EXPECT_EQ(pending, written_out);
             EXPECT_EQ(search_node_count - before - written_out_nodes, written_out_nodes);
             EXPECT_EQ(stack_top, 0);
-            // The plain walk counts in whole numbers: it differs where a store passed 127.
+            // The plain walk counts in whole numbers, and so must the stores past 127.
             const int k = *static_cast<const move_record *>(root);
             uint64_t plain_nodes = 0;
-            wide_stores += plain_search(plain_of(pits), rules, side, side == SOUTH ? 5 - k : 11 - k,
-                                        depth, plain_nodes) != written_out;
+            EXPECT_EQ(plain_search(plain_of(pits), rules, side, side == SOUTH ? 5 - k : 11 - k,
+                                   depth, plain_nodes),
+                      written_out);
+            wide_stores += std::abs(written_out) > 127;
         }
     }
     EXPECT_GT(wide_stores, 15) << "stores past 127 seen";
+}
+
+TEST_F(SearchBoard, CaptureOfMoreThan127StonesIsValuedAsItIs) {
+    // South's lone stone in pit 4 lands in empty pit 5 and takes the 140 stones of pit 6 with it.
+    const pit_row pits = {1, 0, 0, 0, 1, 0, 140, 2, 0, 0, 0, 0};
+    const move_record pit_four = static_cast<move_record>(record_of(4));
+    load_root(pits);
+    EXPECT_EQ(search_board_node(RULES_MANCALA, SOUTH, &pit_four, 0), 141);
+    load_root(pits);
+    search_mancala_move(SOUTH, &pit_four);
+    EXPECT_EQ(evaluate(SOUTH), 141);
+    EXPECT_EQ(evaluate(NORTH), -141);
 }
 
 TEST_F(SearchBoard, DepthIsHeldWithinTheSlotsAboveTheCurrentOne) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ai/cpu_turn.h"
 #include "ai/search_board.h"
 #include "ai/search_signature.h"
+#include "reference_search.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ TEST_F(SearchSignature, AwariOpeningVisitsTheReferenceNodeCounts) {
         new_game();
         game_state.game_rules = RULES_AWARI;
         game_state.level = c.level;
-        const size_t before = search_node_count;
-        choose_cpu_move();
-        EXPECT_EQ(search_node_count - before, c.nodes) << "level " << c.level;
+        EXPECT_EQ(choose_exhaustively().nodes, c.nodes) << "level " << c.level;
     }
 }
 

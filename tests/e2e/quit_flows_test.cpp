@@ -23,7 +23,7 @@ class QuitRequest : public game_flow, public ::testing::WithParamInterface<quit_
   protected:
     void go_to(place where) {
         if (where == place::cpu_turn) {
-            // Eight stones at level 10: the computer's first search takes a while.
+            // Eight stones at level 10: the computer's deepest first search.
             std::ofstream(folder + "/mancala.cfg") << "mancala_level=10\nmancala_init_stones=8\n";
         }
         start();
@@ -46,10 +46,11 @@ class QuitRequest : public game_flow, public ::testing::WithParamInterface<quit_
         case place::cpu_turn: {
             press(game, "Control_L");
             ASSERT_TRUE(board_shows_score("North 00 South 00"));
-            const double idle_cpu_s = cpu_seconds_of(game);
             press(game, "Control_L"); // South sows; then North thinks
-            // Only the search spends a tenth of a second of processor time here.
-            ASSERT_TRUE(wait_until([&] { return cpu_seconds_of(game) > idle_cpu_s + 0.1; }, 20000))
+            // The search itself takes milliseconds: the signal comes in the computer's turn,
+            // while "CPU Thinking" shows.
+            ASSERT_TRUE(screen_shows(
+                [](const rgb_image &s) { return shows_text(s, 10, 20, "CPU Thinking", WHITE); }))
                 << "the computer never started thinking";
             break;
         }

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+#include "ai/search_board.h"
+#include "ai/search_evaluation.h"
+#include "ai/search_moves.h"
+#include "game/game_state.h"
+#include "platform/quit_request.h"
+
+using namespace search_detail;
+
+namespace {
+
+// The game's search: alpha-beta on the same slots and steps, with the moves that take stones or
+// give another turn searched first. A value is exact inside its window; outside it, fail-soft, a
+// bound on the far side of the window edge it crossed. That is all the root needs: a move worth
+// at least the best so far gets its exact value, any other a value below the best.
+constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
+
+// Ordering the moves by their value costs an evaluation each: it pays only this far from the
+// leaves (measured: at every depth it costs more instructions than it saves).
+constexpr int SORT_MIN_DEPTH = 5;
+
+struct ordered_move {
+    const sow_step *step;
+    int row_index;
+};
+
+// By slot: the row index of the move that last cut the search off there, -1 for none.
+std::array<int8_t, SEARCH_DEPTH_SLOTS> killers;
+
+template <bool MANCALA> struct pruned_search {
+    using rules = lazy_rules<MANCALA>;
+
+    // The step of playing byte start of slot; one of many laps is built into laps.
+    [[gnu::always_inline]] static const sow_step &step_of(const search_position &slot, int start,
+                                                          sow_step &laps) {
+        const unsigned n = static_cast<uint8_t>(slot.counts[start]);
+        if (__builtin_expect(n < DIRECT_STONES, 1))
+            return rules::TABLE[start][n];
+        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        return laps;
+    }
+
+    // Whether the move of step, played from slot, takes stones or gives another turn.
+    [[gnu::always_inline]] static bool is_forcing(const search_position &slot,
+                                                  const sow_step &step) {
+        const int pit = step.chain;
+        if (MANCALA) {
+            if (step.last >= SEARCH_STORE_BYTE)
+                return true;
+            return pit >= 0 && static_cast<uint8_t>(slot.counts[pit]) == step.capture_from &&
+                   static_cast<uint8_t>(slot.counts[PIT_BYTES - 1 - pit]) + step.facing_gain != 0;
+        }
+        return pit >= 0 && static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) -
+                                                 step.capture_from) < 2;
+    }
+
+    // Writes out the slot above top as side's move of step leaves it, and returns it; next
+    // receives the side to move there.
+    [[gnu::always_inline]] static search_position *write_out(int top, int side,
+                                                             const sow_step &step, int &next) {
+        assert(top >= 0 && top < SEARCH_MAX_DEPTH);
+        search_position *const slot = &position_stack[top + 1];
+        write_out_step<MANCALA>(slot, step);
+        next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
+        return slot;
+    }
+
+    // The value for side of its move (step, played from slot top), searched depth further plies
+    // within the window (alpha, beta) of side.
+    static int32_t value_of_move(int top, int side, const sow_step &step, int depth, int32_t alpha,
+                                 int32_t beta) {
+        if (depth == 0)
+            return evaluate_pending<MANCALA>(position_stack[top], step, side);
+        if (depth == 1)
+            return frontier_value(top, side, step, alpha, beta);
+        int next;
+        search_position *const slot = write_out(top, side, step, next);
+        if (slot->row_stones[next] == 0)
+            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+        // An extra turn keeps the window and the sign; VALUE_FLOOR negates to the ceiling and
+        // back, and a node with a move is worth more than VALUE_FLOOR.
+        if (next == side)
+            return best_reply(top + 1, next, depth, alpha, beta);
+        return -best_reply(top + 1, next, depth, -beta, -alpha);
+    }
+
+    // value_of_move with one ply left, in a function of its own: a quarter of the nodes, which
+    // need none of the registers of the nodes above.
+    [[gnu::noinline]] static int32_t frontier_value(int top, int side, const sow_step &step,
+                                                    int32_t alpha, int32_t beta) {
+        int next;
+        search_position *const slot = write_out(top, side, step, next);
+        if (slot->row_stones[next] == 0)
+            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+        return next == side ? best_leaf(*slot, next, beta) : -best_leaf(*slot, next, -alpha);
+    }
+
+    // The best value for side, to move in slot with a move at least, of its moves as leaves; the
+    // first at beta or above ends the search.
+    [[gnu::always_inline]] static int32_t best_leaf(const search_position &slot, int side,
+                                                    int32_t beta) {
+        const int first = SEARCH_ROW_PITS * side;
+        int32_t best = VALUE_FLOOR;
+        for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
+            if (slot.counts[start] == 0)
+                continue;
+            ++search_node_count;
+            sow_step laps;
+            const int32_t v = evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
+            if (v > best) {
+                best = v;
+                if (v >= beta)
+                    break;
+            }
+        }
+        return best;
+    }
+
+    using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
+    using move_order = std::array<ordered_move, SEARCH_ROW_PITS>;
+
+    // Far from the leaves, where nodes are few: the moves by the value they leave as they stand,
+    // an extra turn counted as a stone more and the last cut-off move first among equals.
+    // Returns the number of moves.
+    [[gnu::always_inline]] static int order_by_value(const search_position &slot, int side, int top,
+                                                     move_laps &laps, move_order &moves) {
+        const int first = SEARCH_ROW_PITS * side;
+        // Four points a stone, so that the bonuses below only break ties.
+        constexpr int32_t STONE = 4;
+        constexpr int32_t EXTRA_TURN = STONE + 1;
+        constexpr int32_t KILLER = STONE - 1;
+        std::array<int32_t, SEARCH_ROW_PITS> keys;
+        int count = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
+            if (slot.counts[first + k] == 0)
+                continue;
+            const sow_step &step = step_of(slot, first + k, laps[k]);
+            int32_t key = STONE * evaluate_pending<MANCALA>(slot, step, side);
+            if (MANCALA && step.last >= SEARCH_STORE_BYTE)
+                key += EXTRA_TURN;
+            if (k == killers[top])
+                key += KILLER;
+            // Stable: equal keys keep the order listed.
+            int i = count++;
+            for (; i > 0 && keys[i - 1] < key; --i) {
+                keys[i] = keys[i - 1];
+                moves[i] = moves[i - 1];
+            }
+            keys[i] = key;
+            moves[i] = {&step, k};
+        }
+        return count;
+    }
+
+    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then
+    // the others, the last cut-off move first of its kind and the rest in the order listed.
+    [[gnu::always_inline]] static int order_forcing_first(const search_position &slot, int side,
+                                                          int top, move_laps &laps,
+                                                          move_order &moves) {
+        const int first = SEARCH_ROW_PITS * side;
+        move_order quiet;
+        int count = 0;
+        int quiet_count = 0;
+        const auto add = [&](int k) {
+            const sow_step &step = step_of(slot, first + k, laps[k]);
+            if (is_forcing(slot, step))
+                moves[count++] = {&step, k};
+            else
+                quiet[quiet_count++] = {&step, k};
+        };
+        const int killer = killers[top];
+        if (killer >= 0 && slot.counts[first + killer] != 0)
+            add(killer);
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (k != killer && slot.counts[first + k] != 0)
+                add(k);
+        for (int i = 0; i < quiet_count; ++i)
+            moves[count++] = quiet[i];
+        return count;
+    }
+
+    // The best value for side, to move in slot top with a move at least, of its moves searched
+    // depth - 1 further plies (1 at least), within (alpha, beta).
+    [[gnu::always_inline]] static int32_t best_reply(int top, int side, int depth, int32_t alpha,
+                                                     int32_t beta) {
+        const search_position &slot = position_stack[top];
+        int32_t best = VALUE_FLOOR;
+        if (depth >= 3)
+            check_quit_request(); // a few hundred nodes apart at most
+        move_laps laps;
+        move_order moves;
+        const int count = depth >= SORT_MIN_DEPTH
+                              ? order_by_value(slot, side, top, laps, moves)
+                              : order_forcing_first(slot, side, top, laps, moves);
+        for (int i = 0; i < count; ++i) {
+            ++search_node_count;
+            const sow_step &step = *moves[i].step;
+            const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
+                                         : value_of_move(top, side, step, depth - 1, alpha, beta);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    alpha = v;
+                    if (v >= beta) {
+                        killers[top] = static_cast<int8_t>(moves[i].row_index);
+                        break;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+    static move_handle best_move(int side, int depth, tie_break_fn break_tie) {
+        killers.fill(-1);
+        const int top = stack_top;
+        const search_position &root = position_stack[top];
+        std::array<int, SEARCH_ROW_PITS> listed;
+        int count = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (root.counts[search_byte(side, k)] != 0)
+                listed[count++] = k;
+        if (count == 0)
+            return nullptr;
+        const auto value_of = [&](int i, int32_t best) {
+            ++search_node_count;
+            sow_step laps;
+            const sow_step &step = step_of(root, search_byte(side, listed[i]), laps);
+            // The first move exactly; a later one exactly when it is worth at least best.
+            const int32_t alpha = i == 0 ? VALUE_FLOOR : best - 1;
+            return value_of_move(top, side, step, depth - 1, alpha, VALUE_CEILING);
+        };
+        const int chosen = choose_root_move(count, value_of, break_tie);
+        return &SEARCH_MOVES<MANCALA>[side][listed[chosen]];
+    }
+};
+
+} // namespace
+
+move_handle search_board_pruned_move(int32_t rules, int side, int depth, tie_break_fn break_tie) {
+    // Each ply writes the slot above its own at most, as the exhaustive search pushes one.
+    const int room = SEARCH_MAX_DEPTH - stack_top;
+    if (room < 1)
+        return nullptr;
+    depth = std::clamp(depth, 1, room);
+    return rules != RULES_AWARI ? pruned_search<true>::best_move(side, depth, break_tie)
+                                : pruned_search<false>::best_move(side, depth, break_tie);
+}
