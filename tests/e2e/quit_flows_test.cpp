@@ -49,9 +49,9 @@ class QuitRequest : public game_flow, public ::testing::WithParamInterface<quit_
             press(game, "Control_L"); // South sows; then North thinks
             // The search itself takes milliseconds: the signal comes in the computer's turn,
             // while "CPU Thinking" shows.
-            ASSERT_TRUE(screen_shows(
-                [](const rgb_image &s) { return shows_text(s, 10, 20, "CPU Thinking", WHITE); }))
-                << "the computer never started thinking";
+            ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+                return shows_text(s, 10, 20, "CPU Thinking", WHITE);
+            })) << "the computer never started thinking";
             break;
         }
         }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ai/cpu_turn.h"
+#include "ai/search_board.h"
 #include "ai/search_signature.h"
 #include "platform/pause.h"
 
@@ -75,8 +76,9 @@ TEST(QuitRequest, ASignalEndsADeepSearchWithoutWaitingForIt) {
             end_child_after_a_while();
             install_quit_signals();
             set_quit_action(say_quit_and_exit);
-            // Level 16 from the opening takes hours; the signal comes while it runs.
-            load_bench_position(BENCH_POSITIONS[0], 16);
+            // The deepest search from the opening takes seconds even pruned; the signal comes
+            // while it runs.
+            load_bench_position(BENCH_POSITIONS[0], SEARCH_MAX_DEPTH);
             signal_later(SIGTERM, 50);
             choose_cpu_move();
             std::fputs("the search ran to its end\n", stderr);
