@@ -14,8 +14,8 @@
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
-// A level past the menu's would have the exhaustive search run for hours, so a level is brought
-// to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
+// A level past the menu's would have the search run for minutes on the handheld, so a level is
+// brought to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
 // count per pit past these falls back to the start-up default. Everything else is kept as read.
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
