@@ -18,34 +18,66 @@ void *operator new(std::size_t size) {
         fail_with("out of memory");
     return p;
 }
-void *operator new[](std::size_t size) { return operator new(size); }
+void *operator new[](std::size_t size) {
+    return operator new(size);
+}
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
     return std::malloc(size ? size : 1);
 }
 void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
     return std::malloc(size ? size : 1);
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+void operator delete[](void *p) noexcept {
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace std {
-void __throw_bad_alloc() { fail_with("out of memory"); }
-void __throw_bad_array_new_length() { fail_with("bad array length"); }
-void __throw_length_error(const char *what) { fail_with(what); }
-void __throw_logic_error(const char *what) { fail_with(what); }
-void __throw_out_of_range(const char *what) { fail_with(what); }
-void __throw_out_of_range_fmt(const char *what, ...) { fail_with(what); }
-void __throw_invalid_argument(const char *what) { fail_with(what); }
-void terminate() noexcept { fail_with("terminate called"); }
+void __throw_bad_alloc() {
+    fail_with("out of memory");
+}
+void __throw_bad_array_new_length() {
+    fail_with("bad array length");
+}
+void __throw_length_error(const char *what) {
+    fail_with(what);
+}
+void __throw_logic_error(const char *what) {
+    fail_with(what);
+}
+void __throw_out_of_range(const char *what) {
+    fail_with(what);
+}
+void __throw_out_of_range_fmt(const char *what, ...) {
+    fail_with(what);
+}
+void __throw_invalid_argument(const char *what) {
+    fail_with(what);
+}
+void terminate() noexcept {
+    fail_with("terminate called");
+}
 } // namespace std
 
 // The program starts no thread of its own, so a guard only has to say whether its object is made.
-extern "C" int __cxa_guard_acquire(long long *guard) { return *reinterpret_cast<char *>(guard) == 0; }
-extern "C" void __cxa_guard_release(long long *guard) { *reinterpret_cast<char *>(guard) = 1; }
+extern "C" int __cxa_guard_acquire(long long *guard) {
+    return *reinterpret_cast<char *>(guard) == 0;
+}
+extern "C" void __cxa_guard_release(long long *guard) {
+    *reinterpret_cast<char *>(guard) = 1;
+}
 extern "C" void __cxa_guard_abort(long long *) {}
-extern "C" void __cxa_pure_virtual() { fail_with("pure virtual function called"); }
+extern "C" void __cxa_pure_virtual() {
+    fail_with("pure virtual function called");
+}
 
 // Names this program to __cxa_atexit for the destructors of its statics; crtbegin.o would
 // define it, but Debian's is built for the hard-float ABI.
