@@ -67,6 +67,7 @@ versions=$(
 key=$( (echo "$recipe" && echo "$versions") | sha256sum | cut -c1-16)
 root=$cache/$key
 if [ -f "$root/sources.txt" ]; then
+    touch "$root/sources.txt"
     echo "$key" >"$cache/last-$recipe"
     echo "$root"
     exit 0
@@ -321,5 +322,7 @@ rm -rf "$root/usr/share/man" "$root/usr/share/doc"
 } >"$root/sources.txt"
 echo "$key" >"$cache/last-$recipe"
 rm -rf "$work"
+# Trees of other recipes or versions go once nothing has asked for them in a fortnight.
+find "$cache" -mindepth 2 -maxdepth 2 -name sources.txt -mtime +14 -printf '%h\n' | xargs -r rm -rf
 say "$(du -sh "$root" | cut -f1) in $root"
 echo "$root"
