@@ -63,8 +63,8 @@ rm -rf "$pack"
 mkdir -p "$pack/$name" dist
 cp -a build-device/stage "$pack/$name/mancala"
 sed "s/@VERSION@/$version/g" tools/device_install.txt >"$pack/$name/INSTALL.txt"
-(cd "$pack/$name" && find . -type f ! -name SHA256SUMS | LC_ALL=C sort | sed 's|^\./||' |
-    xargs sha256sum >SHA256SUMS)
+(cd "$pack/$name" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | xargs sha256sum >../sums)
+mv "$pack/sums" "$pack/$name/SHA256SUMS"
 # The same sources give the same archive: fixed owners, order and times.
 stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$pack" -cf - "$name" |

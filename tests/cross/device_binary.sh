@@ -5,7 +5,7 @@
 # release 1 cores (qemu's 4KEc is a release 2 model; 4KEcR1 is the release 1 one).
 # Every step has a time limit of its own; the first failure ends the check with its reason.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 . tools/setup.sh
 
 fail() {
