@@ -28,6 +28,9 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/device-sysroot
 apt_dir=$cache/apt
 downloads=$cache/downloads
 mkdir -p "$downloads"
+# One build at a time: checkouts side by side share the cache, its apt lists and its trees.
+exec 9>"$cache/lock"
+flock 9
 
 if ! command -v "${CROSS}gcc" >/dev/null; then
     say "the cross compiler ${CROSS}gcc is missing (Debian's gcc-mipsel-linux-gnu)"
