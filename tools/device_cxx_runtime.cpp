@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 [[noreturn]] static void fail_with(const char *what) {
     std::fprintf(stderr, "mancala: %s\n", what);
@@ -20,12 +19,6 @@ void *operator new(std::size_t size) {
 }
 void *operator new[](std::size_t size) {
     return operator new(size);
-}
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
-    return std::malloc(size ? size : 1);
-}
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
-    return std::malloc(size ? size : 1);
 }
 void operator delete(void *p) noexcept {
     std::free(p);
@@ -61,9 +54,6 @@ void __throw_out_of_range_fmt(const char *what, ...) {
 }
 void __throw_invalid_argument(const char *what) {
     fail_with(what);
-}
-void terminate() noexcept {
-    fail_with("terminate called");
 }
 } // namespace std
 

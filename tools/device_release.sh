@@ -23,7 +23,8 @@ case ${1:-} in
         ;;
 esac
 
-ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils
+ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils \
+    file
 sysroot=$(tools/device_sysroot.sh)
 prefix=$sysroot/bin/mipsel-linux-musl-
 

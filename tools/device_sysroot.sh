@@ -20,7 +20,6 @@ ARCH=mipsel
 CROSS=mipsel-linux-gnu-
 TRIPLE=mipsel-linux-musl
 TARGET_FLAGS="-march=mips32 -msoft-float"
-SOURCE_PACKAGES="musl gcc-12 zlib libpng1.6 libsdl1.2 sdl-image1.2"
 # The kernel's own headers, for SDL's framebuffer, console and joystick code.
 BINARY_PACKAGES="linux-libc-dev"
 
@@ -37,9 +36,21 @@ if ! command -v "${CROSS}gcc" >/dev/null; then
     exit 1
 fi
 codename=$(private_apt_codename)
+# libgcc's routines and libstdc++'s headers come from the cross compiler's own release.
+gcc_major=$("${CROSS}gcc" -dumpversion | cut -d. -f1)
+SOURCE_PACKAGES="musl gcc-$gcc_major zlib libpng1.6 libsdl1.2 sdl-image1.2"
+cxx_include=/usr/${CROSS%-}/include/c++/$gcc_major
+if [ ! -f "$cxx_include/vector" ]; then
+    say "libstdc++'s headers are not in $cxx_include (Debian's g++-mipsel-linux-gnu)"
+    exit 1
+fi
+# The installed packages of the compiler and of those headers, with their versions.
+# shellcheck disable=SC2016 # dpkg-query's own fields
+compiler=$(dpkg-query -S "$(readlink -f "$(command -v "${CROSS}gcc")")" "$cxx_include/vector" |
+    cut -d: -f1 | sort -u | xargs dpkg-query -W -f='compiler ${Package} ${Version}\n')
 recipe=$( (
     cat tools/device_sysroot.sh tools/private_apt.sh tools/device_cxx_runtime.cpp
-    "${CROSS}gcc" --version | head -1
+    echo "$compiler"
     echo "$codename"
 ) | sha256sum | cut -c1-16)
 
@@ -126,8 +137,6 @@ unpack_source() {
 # The compilers for the device: Debian's cross gcc on musl's headers and start files, with the
 # libraries built here and nothing of its own target tree.
 gcc_include=$("${CROSS}gcc" -print-file-name=include)
-cxx_include=$(dirname "$("${CROSS}g++" -print-file-name=include/c++/12/vector 2>/dev/null)")
-[ -d "$cxx_include" ] || cxx_include=/usr/${CROSS%-}/include/c++/12
 make_compiler() {
     local name=$1 driver=$2 includes=$3 libs=$4
     cat >"$root/bin/$TRIPLE-$name" <<EOF
@@ -192,8 +201,8 @@ say "kernel headers"
 say "libgcc's integer and soft-float routines"
 (
     mkdir -p "$work/gcc" && cd "$work/gcc"
-    orig=$(private_apt source --print-uris -qq gcc-12 | awk '$2 ~ /\.orig\.tar\./ { print $2 }')
-    (cd "$downloads" && private_apt source --download-only -qq gcc-12 >/dev/null)
+    orig=$(private_apt source --print-uris -qq "gcc-$gcc_major" | awk '$2 ~ /\.orig\.tar\./ { print $2 }')
+    (cd "$downloads" && private_apt source --download-only -qq "gcc-$gcc_major" >/dev/null)
     # The orig tarball wraps upstream's own; only libgcc and its headers are taken out of it.
     inner=$(tar -tzf "$downloads/$orig" | awk '/\/gcc-[0-9.]*-dfsg\.tar\.xz$/ && !n++')
     tar -xzOf "$downloads/$orig" "$inner" |
@@ -319,7 +328,7 @@ rm -rf "$root/usr/share/man" "$root/usr/share/doc"
 {
     echo "# Debian packages the device sysroot was built from, and the compiler"
     echo "$versions"
-    echo "compiler $("${CROSS}gcc" --version | head -1)"
+    echo "$compiler"
     echo "flags $TARGET_FLAGS"
     printf '%s' "$notes"
 } >"$root/sources.txt"
