@@ -23,8 +23,9 @@ case ${1:-} in
         ;;
 esac
 
+# Standard output carries only the path printed at the end.
 ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils \
-    file
+    file >&2
 sysroot=$(tools/device_sysroot.sh)
 prefix=$sysroot/bin/mipsel-linux-musl-
 
