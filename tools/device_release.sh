@@ -7,7 +7,7 @@
 # difference:
 #   tools/device_release.sh                 the device build and its archive
 #   tools/device_release.sh --check-build   the check build alone; prints its staged play folder
-# VERSION is MANCALA_VERSION, else what git describe says of the checkout.
+# VERSION is the project's own, as --version prints it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -34,7 +34,7 @@ prefix=$sysroot/bin/mipsel-linux-musl-
 build_and_stage() {
     local dir=$1 device=$2
     configure_cross_build "$dir" "$sysroot" -DMANCALA_CROSS_PREFIX="$prefix" \
-        -DCMAKE_BUILD_TYPE=Release -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Release -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF -DMANCALA_HANDHELD=ON \
         -DMANCALA_DEVICE="$device" >"$dir.log" 2>&1 || {
         cat "$dir.log" >&2
         return 1
@@ -44,7 +44,7 @@ build_and_stage() {
         return 1
     }
     rm -rf "$dir/stage"
-    cmake --install "$dir" --prefix "$dir/stage" --strip >>"$dir.log" 2>&1 || {
+    cmake --install "$dir" --component handheld --prefix "$dir/stage" --strip >>"$dir.log" 2>&1 || {
         tail -20 "$dir.log" >&2
         return 1
     }
@@ -57,8 +57,7 @@ if [ "$mode" = check ]; then
 fi
 
 build_and_stage build-device ON
-version=${MANCALA_VERSION:-$(git describe --tags --always --dirty 2>/dev/null || echo unknown)}
-version=${version#v}
+version=$(sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=mancala-$version-mipsel
 pack=build-device/pack
 rm -rf "$pack"

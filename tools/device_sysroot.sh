@@ -93,8 +93,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 work=$cache/work-$key
 rm -rf "$work" "$root"
 mkdir -p "$work" "$root/bin" "$root/usr/include" "$root/usr/lib"
-# A failed build leaves its folder for a look.
-trap '[ $? -eq 0 ] || say "failed; the build folder $work is left as it was"' EXIT
+# A failed build leaves its build folder for a look, but no half-made tree.
+trap '[ $? -eq 0 ] || { rm -rf "$root"; say "failed; the build folder $work is left as it was"; }' EXIT
 notes=""
 
 # Runs a build step with its output in the build folder, shown only when the step fails.
