@@ -12,5 +12,6 @@ ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
 tools/test_package.sh "$TEST_BUILD_DIR"
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
+tests/cross/device_binary.sh
 tools/test_sanitizers.sh
 tools/fuzz.sh 20

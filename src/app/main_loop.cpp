@@ -120,6 +120,12 @@ void exit_handler() {
     std::fclose(stdout);
     std::fclose(stderr);
     close_hardware();
+#ifdef __GLIBC__
     fcloseall();
+#else
+    // fcloseall is glibc's alone. Elsewhere exit closes the streams left once this handler
+    // returns; their data goes out now, before the sync.
+    std::fflush(nullptr);
+#endif
     sync();
 }
