@@ -11,5 +11,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j "$jobs"
 tools/test_install.sh
 tools/test_mips.sh
+timeout 600 tests/board/check_board.sh || { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
 tools/test_sanitizers.sh
 tools/fuzz.sh 20
