@@ -125,10 +125,12 @@ constexpr int MONITOR_TIMEOUT_MS = 20000;
 // 320x240 in RGB888 as grabbed.
 using screen_image = std::vector<uint8_t>;
 
+enum grab_result { GRAB_TAKEN, GRAB_NOT_YET, GRAB_SIDE_GONE };
+
 // One side of the comparison: how it presses a key and grabs its screen.
 struct screen_driver {
     std::function<void(flow_button)> press;
-    std::function<bool(screen_image &)> grab;
+    std::function<grab_result(screen_image &)> grab;
 };
 
 static bool all_black(const screen_image &screen) {
@@ -156,7 +158,12 @@ static bool wait_for_settled_screen(const screen_driver &driver, const screen_im
     const auto start = std::chrono::steady_clock::now();
     screen_image current;
     for (;;) {
-        if (driver.grab(current) && current != previous)
+        const grab_result result = driver.grab(current);
+        if (result == GRAB_SIDE_GONE) {
+            failure = "it stopped answering";
+            return false;
+        }
+        if (result == GRAB_TAKEN && current != previous)
             break;
         if (elapsed_ms(start) > change_timeout_ms) {
             failure =
@@ -170,7 +177,12 @@ static bool wait_for_settled_screen(const screen_driver &driver, const screen_im
     screen_image next;
     for (;;) {
         pause_between_grabs();
-        if (driver.grab(next) && next != current) {
+        const grab_result result = driver.grab(next);
+        if (result == GRAB_SIDE_GONE) {
+            failure = "it stopped answering";
+            return false;
+        }
+        if (result == GRAB_TAKEN && next != current) {
             current = next;
             same_since = std::chrono::steady_clock::now();
         } else if (elapsed_ms(same_since) >= quiet_ms && !all_black(current)) {
@@ -266,9 +278,9 @@ static int run_desktop(const std::string &out_dir) {
         [&](screen_image &screen) {
             rgb_image image;
             if (!capture_screen(game, image))
-                return false;
+                return GRAB_NOT_YET;
             screen = std::move(image.rgb);
-            return true;
+            return GRAB_TAKEN;
         },
     };
     done = done && run_flow(driver, out_dir + "/screens", "desktop");
@@ -327,7 +339,8 @@ static bool open_monitor(monitor_link &monitor, const std::string &socket_path) 
 
 static bool send_command(const monitor_link &monitor, const std::string &command) {
     const std::string line = command + "\n";
-    return write(monitor.fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+    return send(monitor.fd, line.data(), line.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(line.size()) &&
            read_to_prompt(monitor);
 }
 
@@ -343,10 +356,14 @@ static int run_board(const std::string &socket_path, const std::string &out_dir)
             send_command(monitor, std::string("sendkey ") + KEY_NAMES[key].qemu);
         },
         [&](screen_image &screen) {
+            // qemu closes its monitor when the board powers off.
+            if (!send_command(monitor, "screendump " + dump))
+                return GRAB_SIDE_GONE;
             int width = 0, height = 0;
             // Until the game sets its mode the console's own picture is on the screen.
-            return send_command(monitor, "screendump " + dump) &&
-                   read_ppm_top(dump, screen, width, height) && width == SCREEN_WIDTH;
+            return read_ppm_top(dump, screen, width, height) && width == SCREEN_WIDTH
+                       ? GRAB_TAKEN
+                       : GRAB_NOT_YET;
         },
     };
     const bool done = run_flow(driver, out_dir + "/screens", "board");

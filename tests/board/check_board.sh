@@ -36,9 +36,9 @@ mkdir -p "$work/root/bin" "$work/root/dev" "$work/root/proc" "$work/root/sys" "$
     "$work/desktop" "$work/board"
 cp "$busybox" "$work/root/bin/busybox"
 cp -a "$play/." "$work/root/game/"
-# The game runs as a child of this shell: not a session leader, so without a controlling
-# terminal that the console's video start-up could hang up. Its status and files leave through
-# the second serial port.
+# The game is started as a launcher starts it, leading a session of its own on a virtual
+# console, which the video start-up gives up. Its status and files leave through the second
+# serial port.
 cat >"$work/root/init" <<'EOF'
 #!/bin/busybox sh
 /bin/busybox --install -s /bin
@@ -46,7 +46,7 @@ mount -t devtmpfs dev /dev
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 cd /game
-SDL_VIDEODRIVER=fbcon SDL_NOMOUSE=1 ./mancala
+SDL_VIDEODRIVER=fbcon SDL_NOMOUSE=1 setsid -c ./mancala </dev/tty1
 status=$?
 stty -F /dev/ttyS1 raw -echo
 {
@@ -83,11 +83,11 @@ wait "$qemu_pid" || board_ok=0
 desktop_ok=1
 wait "$desktop_pid" || desktop_ok=0
 
-[ "$desktop_ok" = 1 ] || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
-[ "$board_ok" = 1 ] || fail "the board did not play the flow: $(cat "$work/board.log")"
-
-tr -d '\r' <"$work/data.log" >"$work/data.txt"
+tr -d '\r' <"$work/data.log" >"$work/data.txt" 2>/dev/null || true
 board_status=$(awk '$1 == "status" { print $2 }' "$work/data.txt")
+[ "$desktop_ok" = 1 ] || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
+[ "$board_ok" = 1 ] || fail "the board did not play the flow: $(cat "$work/board.log")" \
+    "${board_status:+(the game there ended with status $board_status)}"
 sed -n '/^begin files$/,/^end files$/p' "$work/data.txt" | sed '1d;$d' | base64 -d |
     tar -x -C "$work/board" || fail "the board's files did not come out whole"
 
