@@ -14,5 +14,5 @@ fi
 ensure_packages $GAME_PACKAGES
 build_game -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-cd build/run
+cd "$GAME_BUILD_DIR/run"
 exec ./mancala "$@"

@@ -4,12 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev
+ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir build --output-on-failure -j "$jobs"
-tools/test_install.sh
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
+tools/test_package.sh "$TEST_BUILD_DIR"
+# Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
 timeout 600 tests/board/check_board.sh || { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
 tools/test_sanitizers.sh

@@ -5,6 +5,13 @@
 GAME_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
+# Building, checking and validating the Debian package and its desktop files.
+PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
+
+# run.sh and test.sh build with opposite options, each in a folder of its own, so that going
+# from one to the other never configures a folder afresh.
+GAME_BUILD_DIR=build
+TEST_BUILD_DIR=build-test
 
 missing_packages() {
     local pkg missing=""
@@ -34,19 +41,19 @@ ensure_packages() {
     fi
 }
 
-# Configures and builds everything in build/ with the given extra cmake arguments. The tests and
-# benchmarks are asked for by name, since build_game may have left them switched off there.
+# Configures and builds everything, tests and benchmarks too, in build-test/ with the given extra
+# cmake arguments.
 build_project() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S . -B build -DMANCALA_TESTS=ON -DMANCALA_BENCH=ON "$@" || return 1
-    cmake --build build -j "$jobs" || return 1
+    cmake -S . -B "$TEST_BUILD_DIR" -DMANCALA_TESTS=ON -DMANCALA_BENCH=ON "$@" || return 1
+    cmake --build "$TEST_BUILD_DIR" -j "$jobs" || return 1
 }
 
 # Configures build/ for the game alone and builds the game and its runnable folder build/run/.
 build_game() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S . -B build -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF "$@" || return 1
-    cmake --build build -j "$jobs" --target mancala || return 1
+    cmake -S . -B "$GAME_BUILD_DIR" -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF "$@" || return 1
+    cmake --build "$GAME_BUILD_DIR" -j "$jobs" --target mancala || return 1
 }

@@ -3,16 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/own_folder.h"
 #include "device/cpu_clock.h"
 #include "gfx/screen.h"
 #include "platform/quit_request.h"
 
-int main(int, char **argv) {
+// Both come from the build; the handheld's has no data folder and always runs from its own.
+#ifndef MANCALA_DATA_DIR
+#define MANCALA_DATA_DIR ""
+#endif
+#ifndef MANCALA_VERSION
+#define MANCALA_VERSION "unknown"
+#endif
+
+int main(int argc, char **argv) {
+    const int status =
+        read_command_line(argc, argv, MANCALA_VERSION, MANCALA_DATA_DIR, stdout, stderr);
+    if (status != COMMAND_LINE_PLAY)
+        return status;
     // Started by path from another folder, the game still finds its pictures, and its settings
-    // and screenshots stay beside it.
-    enter_own_folder(find_executable_path(argv[0]));
+    // and screenshots stay beside it; installed, it reads from its data folder.
+    choose_run_mode(find_executable_path(argv[0]), MANCALA_DATA_DIR);
     open_hardware();
     std::atexit(exit_handler);
     install_quit_signals();

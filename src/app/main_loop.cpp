@@ -20,9 +20,9 @@ static constexpr button_mask ONCE_PER_PRESS =
     BUTTON_SPACE | BUTTON_LCTRL | BUTTON_LALT | BUTTON_LSHIFT;
 
 void init_settings() {
-    game_state.cpu_clock = 200;
-    game_state.init_stones = 4;
-    game_state.level = 1;
+    game_state.cpu_clock = CONFIG_CLOCK_DEFAULT_MHZ;
+    game_state.init_stones = CONFIG_STONES_DEFAULT;
+    game_state.level = CONFIG_LEVEL_DEFAULT;
     game_state.board_color = 0;
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.game_rules = RULES_AWARI;
@@ -33,15 +33,8 @@ void init_settings() {
     set_cpu_clock(game_state.cpu_clock);
 }
 
-static void draw_and_flip() {
-    draw_board();
-    draw_status();
-    flip_screen();
-}
-
 void redraw_burst() {
-    for (int i = 0; i < 10; ++i)
-        draw_and_flip();
+    present_frame(draw_game, MAIN_BURST_FRAMES);
 }
 
 void main_loop_start() {
@@ -51,32 +44,26 @@ void main_loop_start() {
 
 static void move_cursor(int step) {
     int32_t &column = game_state.cursor[game_state.side_to_move];
-    column = (column + step + 6) % 6;
+    column = (column + step + ROW_PITS) % ROW_PITS;
     redraw_requested = 1;
 }
 
 void main_loop_pass(main_loop_state &state) {
     if (game_state.screenshot_requested) {
         game_state.screenshot_requested = 0;
-        draw_and_flip();
-        draw_and_flip();
+        present_frame(draw_game, 2);
         take_screenshot();
     }
 
     if (redraw_requested) {
         redraw_requested = 0;
-        draw_and_flip();
+        present_frame(draw_game);
     }
 
-    if (game_state.game_over == GAME_IN_PLAY &&
-        (game_state.game_mode == MODE_CPU_CPU ||
-         (game_state.game_mode == MODE_HUMAN_CPU &&
-          game_state.cpu_side == game_state.side_to_move))) {
-        if (cpu_turn()) {
-            draw_and_flip();
-            if (game_state.game_mode == MODE_CPU_CPU)
-                game_state.cpu_side = game_state.cpu_side == 0 ? 1 : 0;
-        }
+    if (computer_to_move() && cpu_turn()) {
+        present_frame(draw_game);
+        if (game_state.game_mode == MODE_CPU_CPU)
+            game_state.cpu_side = other_side(game_state.cpu_side);
     }
 
     if (no_move_available())
@@ -103,10 +90,8 @@ void main_loop_pass(main_loop_state &state) {
     }
 
     state.previous_mask = sample.mask;
-    if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, MAIN_REPEAT_US))
+    if (!accept_reading(state.repeats, sample))
         return;
-    state.accepted_mask = sample.mask;
-    state.accepted_time_us = sample.time_us;
 
     if (sample.mask & BUTTON_ESCAPE) {
         settings_menu();

@@ -3,14 +3,16 @@
 #include <cstdint>
 
 #include "platform/buttons.h"
+#include "platform/repeat_filter.h"
 
 constexpr uint32_t MAIN_REPEAT_US = 200000;
+// How often the game is presented in a row after the settings menu.
+constexpr int MAIN_BURST_FRAMES = 10;
 
 // What the main loop keeps from one pass to the next.
 struct main_loop_state {
     button_mask previous_mask = 0;
-    button_mask accepted_mask = 0;
-    uint32_t accepted_time_us = 0;
+    repeat_filter repeats{MAIN_REPEAT_US};
 };
 
 void init_settings();

@@ -1,3 +1,4 @@
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/app/main_loop.cpp
+  src/app/command_line.cpp
   src/app/own_folder.cpp)

@@ -2,9 +2,6 @@
 
 #include "device/clock_registers.h"
 
-static constexpr int32_t CLOCK_MIN_MHZ = 160;
-static constexpr int32_t CLOCK_MAX_MHZ = 430;
-static constexpr int32_t CLOCK_EXIT_MHZ = 200;
 static constexpr uint32_t CLOCK_HZ_PER_MHZ = 1000000;
 static constexpr uint32_t CLOCK_NS_PER_S = 1000000000;
 static constexpr uint32_t CLOCK_DIVIDER_STEP_HZ = 96000000;

@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
-// The clock last programmed, in MHz; the device is taken to start at 200.
+// The clocks that may be programmed.
+constexpr int32_t CLOCK_MIN_MHZ = 160;
+constexpr int32_t CLOCK_MAX_MHZ = 430;
+// The device is taken to run at this clock when the game starts, and is given it back at exit.
+constexpr int32_t CLOCK_EXIT_MHZ = 200;
+
+// The clock last programmed, in MHz.
 extern int32_t current_clock_mhz;
 
 // Maps the clock registers; called first thing at start-up.

@@ -9,17 +9,16 @@
 
 #include "game/game_state.h"
 #include "platform/safe_file.h"
+#include "platform/save_places.h"
+#include "platform/text_line.h"
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
 // A level past the menu's would have the exhaustive search run for hours, so a level is brought
-// to the nearer end of the menu's range. The search counts stones in signed bytes: counts past
-// these fall back to the start-up default. Everything else is kept as read.
-static constexpr int32_t CONFIG_LEVEL_MIN = 1;
-static constexpr int32_t CONFIG_LEVEL_MAX = 10;
+// to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
+// count per pit past these falls back to the start-up default. Everything else is kept as read.
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
-static constexpr int32_t CONFIG_STONES_DEFAULT = 4;
 
 struct config_key {
     const char *name;
@@ -35,11 +34,6 @@ static constexpr std::array<config_key, 5> CONFIG_KEYS = {{
     {"mancala_init_stones", &game_record::init_stones},
 }};
 
-static void cut_at_first(char *text, char c) {
-    if (char *found = std::strchr(text, c))
-        *found = '\0';
-}
-
 // Reads like atoi, but a number too large for an int saturates instead of being undefined.
 static int32_t read_value(const char *text) {
     const long value = std::strtol(text, nullptr, 10);
@@ -47,8 +41,7 @@ static int32_t read_value(const char *text) {
 }
 
 static void read_config_line(char *line) {
-    cut_at_first(line, '\n');
-    cut_at_first(line, '\r');
+    cut_line_end(line);
     if (line[0] == '#')
         return;
     char *equals = std::strchr(line, '=');
@@ -67,7 +60,7 @@ static void bring_to_safe_values() {
 }
 
 int load_config() {
-    FILE *file = open_regular_file(CONFIG_PATH);
+    FILE *file = open_regular_file(save_places_in_use.config_path.c_str());
     if (!file)
         return 0;
     // A line longer than the buffer arrives in pieces, and each piece counts as a line.
@@ -88,8 +81,10 @@ static bool write_settings(FILE *file) {
 
 // A link in place of the file is kept and the file it leads to is rewritten, in its own folder.
 int save_config() {
+    const std::string &path = save_places_in_use.config_path;
     file_replacement replacement;
-    if (!begin_file_replacement(replacement, CONFIG_PATH, REPLACE_LINK_TARGET))
+    if (!make_folders_for(path) ||
+        !begin_file_replacement(replacement, path.c_str(), REPLACE_LINK_TARGET))
         return 1;
     const bool written = write_settings(replacement.file);
     return finish_file_replacement(replacement, written) ? 0 : 1;

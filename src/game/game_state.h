@@ -20,7 +20,8 @@ constexpr int NORTH = 1;
 constexpr int PIT_COUNT = 12;
 constexpr int ROW_PITS = 6;
 
-// Field order and widths are part of the design: every field is a 32-bit signed integer.
+// Every field is a 32-bit signed integer, so the settings file and the menu reach any setting
+// through one kind of member pointer.
 struct game_record {
     int32_t cpu_clock;
     int32_t screenshot_requested;
@@ -63,3 +64,12 @@ constexpr int pit_under_cursor(int side, int column) {
 
 int new_game();
 void resign_game();
+
+// True while the game is in play and the computer has the move: always in CPU vs CPU, in Human
+// vs CPU when the side to move is the computer's.
+bool computer_to_move();
+
+// The names the screens give a game_mode and a game_rules value; a value out of range takes the
+// name of the last mode and of Mancala.
+const char *game_mode_name(int32_t mode);
+const char *game_rules_name(int32_t rules);

@@ -4,27 +4,22 @@
 
 #include "gfx/screen.h"
 
-const uint8_t *font_glyphs = nullptr;
-int font_width = 0;
-int font_height = 0;
 SDL_Surface *text_backdrop = nullptr;
 
-void select_font() {
-    font_glyphs = font_6x10_glyphs.data();
-    font_width = 6;
-    font_height = 10;
+static const uint8_t *glyph_rows(uint8_t code) {
+    return font_6x10_glyphs.data() + code * FONT_HEIGHT;
 }
 
 static bool glyph_bit(const uint8_t *glyph, int row, int column) {
-    return (glyph[row] >> (font_width - 1 - column)) & 1;
+    return (glyph[row] >> (FONT_WIDTH - 1 - column)) & 1;
 }
 
 void print_text(int x, int y, const char *text, uint32_t color) {
     const auto value = static_cast<uint16_t>(color);
-    for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += font_width) {
-        const uint8_t *glyph = font_glyphs + *p * font_height;
-        for (int r = 0; r < font_height; ++r)
-            for (int k = 0; k < font_width; ++k)
+    for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += FONT_WIDTH) {
+        const uint8_t *glyph = glyph_rows(*p);
+        for (int r = 0; r < FONT_HEIGHT; ++r)
+            for (int k = 0; k < FONT_WIDTH; ++k)
                 if (glyph_bit(glyph, r, k))
                     *pixel_at(x + k, y + r) = value;
     }
@@ -57,16 +52,16 @@ static uint32_t backdrop_color(int px, int py) {
 }
 
 static void draw_opaque_cell(int x, int y, uint8_t code, uint16_t ink) {
-    const uint8_t *glyph = font_glyphs + code * font_height;
-    for (int r = 0; r < font_height; ++r)
-        for (int k = 0; k < font_width; ++k)
+    const uint8_t *glyph = glyph_rows(code);
+    for (int r = 0; r < FONT_HEIGHT; ++r)
+        for (int k = 0; k < FONT_WIDTH; ++k)
             *pixel_at(x + k, y + r) =
                 glyph_bit(glyph, r, k) ? ink : static_cast<uint16_t>(backdrop_color(x + k, y + r));
 }
 
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color) {
     const auto ink = static_cast<uint16_t>(color);
-    for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += font_width) {
+    for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += FONT_WIDTH) {
         uint8_t code = *p;
         // Two-byte UTF-8 for U+0080..U+00FF maps onto the Latin-1 glyphs.
         if ((code == 0xC2 || code == 0xC3) && p[1]) {

@@ -5,13 +5,12 @@
 
 struct SDL_Surface;
 
-constexpr int FONT_GLYPH_BYTES = 256 * 10;
+// The one font: 6 by 10 pixels, a byte per glyph row with the leftmost pixel in bit 5.
+constexpr int FONT_WIDTH = 6;
+constexpr int FONT_HEIGHT = 10;
+constexpr int FONT_GLYPH_BYTES = 256 * FONT_HEIGHT;
 
 extern const std::array<uint8_t, FONT_GLYPH_BYTES> font_6x10_glyphs;
-
-extern const uint8_t *font_glyphs;
-extern int font_width;
-extern int font_height;
 
 // The full-screen picture last shown behind menu or help text, or nullptr.
 extern SDL_Surface *text_backdrop;
@@ -20,6 +19,5 @@ extern SDL_Surface *text_backdrop;
 // blue bytes (24- or 32-bit truecolour), which is what the opaque text reads from a backdrop.
 bool can_serve_as_backdrop(const SDL_Surface *picture);
 
-void select_font();
 void print_text(int x, int y, const char *text, uint32_t color);
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color);

@@ -117,11 +117,12 @@ void show_background_picture() {
 static constexpr int SPLASH_POLLS = 50;
 static constexpr uint32_t SPLASH_POLL_US = 100000;
 
+static void draw_splash() {
+    show_full_screen(splash_picture);
+}
+
 void show_splash() {
-    for (int i = 0; i < 2; ++i) {
-        show_full_screen(splash_picture);
-        flip_screen();
-    }
+    present_frame(draw_splash, 2);
     for (int i = 0; i < SPLASH_POLLS; ++i) {
         button_sample sample;
         read_buttons(&sample);

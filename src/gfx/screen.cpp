@@ -10,6 +10,7 @@
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
+#include "gfx/window_icon.h"
 #include "platform/buttons.h"
 #include "platform/quit_request.h"
 
@@ -25,9 +26,8 @@ static void quit_on_request() {
     quit_program(0);
 }
 
-static void draw_and_flip_game() {
-    draw_game();
-    flip_screen();
+static void present_game() {
+    present_frame(draw_game);
 }
 
 int read_scale_request(const char *text) {
@@ -111,7 +111,8 @@ int open_screen() {
         return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_JoystickOpen(0); // no joystick on most machines; the failure changes nothing
-    select_font();
+    if (driver_shows_a_window())
+        set_window_icon(); // SDL takes the icon only before the first video mode
     const int factor = choose_window_scale();
     // A window too large for the display falls back to the plain size.
     if (factor == 1 || !open_scaled_window(factor)) {
@@ -125,7 +126,7 @@ int open_screen() {
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     set_quit_action(quit_on_request);
     set_quit_probe(take_quit_event);
-    game_view_step = draw_and_flip_game;
+    game_view_step = present_game;
     game_view_draw = draw_game;
     return 1;
 }
@@ -158,6 +159,17 @@ int flip_screen() {
     return SDL_Flip(window_surface);
 }
 
+// Every frame of the game is shown through here. Some are drawn and flipped more than once in
+// a row, deliberately, as the game has always shown them: the splash and each help page twice,
+// the black screen after the menu twice, the board twice before a screenshot and ten times after
+// the menu. A repeat draws the same picture again, so nothing on screen changes by it.
+void present_frame(void (*draw)(), int times) {
+    for (int i = 0; i < times; ++i) {
+        draw();
+        flip_screen();
+    }
+}
+
 void fill_screen(uint32_t color) {
     const auto value = static_cast<uint16_t>(color);
     uint16_t *p = pixel_at(0, 0);
@@ -167,17 +179,13 @@ void fill_screen(uint32_t color) {
 
 void draw_frame(int x, int y, int w, int h, uint32_t color) {
     const auto value = static_cast<uint16_t>(color);
-    if (w > 0) {
-        for (int i = 0; i < w; ++i) {
-            *pixel_at(x + i, y) = value;
-            *pixel_at(x + i, y + h) = value;
-        }
+    for (int i = 0; i < w; ++i) {
+        *pixel_at(x + i, y) = value;
+        *pixel_at(x + i, y + h) = value;
     }
-    if (h > 0) {
-        for (int j = 0; j < h; ++j) {
-            *pixel_at(x, y + j) = value;
-            *pixel_at(x + w, y + j) = value;
-        }
+    for (int j = 0; j < h; ++j) {
+        *pixel_at(x, y + j) = value;
+        *pixel_at(x + w, y + j) = value;
     }
     *pixel_at(x + w, y + h) = value;
 }

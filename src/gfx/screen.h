@@ -30,6 +30,8 @@ int start_video();
 
 uint32_t map_color(int r, int g, int b);
 int flip_screen();
+// Draws a whole frame with draw and flips it, times times in a row.
+void present_frame(void (*draw)(), int times = 1);
 void fill_screen(uint32_t color);
 void draw_frame(int x, int y, int w, int h, uint32_t color);
 

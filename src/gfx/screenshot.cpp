@@ -5,25 +5,28 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 
 #include "game/game_state.h"
 #include "gfx/screen.h"
 #include "platform/safe_file.h"
+#include "platform/save_places.h"
 
 static constexpr int SCREENSHOT_ROW_BYTES = SCREEN_WIDTH * 3;
 
 static std::array<png_byte, SCREENSHOT_ROW_BYTES> row_buffer;
 
 static void format_screenshot_path(char *path, size_t size, int n) {
-    std::snprintf(path, size, "./scr/screenshot_%d.png", n);
+    std::snprintf(path, size, "%s/screenshot_%d.png", save_places_in_use.screenshot_folder.c_str(),
+                  n);
 }
 
 void take_screenshot() {
     const int n = game_state.screenshot_index;
     game_state.screenshot_index = n + 1;
-    char path[64];
+    char path[PATH_MAX];
     format_screenshot_path(path, sizeof path, n);
     if (game_state.screenshot_index >= SCREENSHOT_FILE_COUNT)
         game_state.screenshot_index = 0;
@@ -44,7 +47,7 @@ void resume_screenshot_numbering() {
     timespec newest{};
     bool any = false;
     for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
-        char path[64];
+        char path[PATH_MAX];
         format_screenshot_path(path, sizeof path, n);
         struct stat status {};
         if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
@@ -111,7 +114,7 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
 // A link at the name is replaced, never written through.
 void write_screenshot_png(const char *path) {
     file_replacement replacement;
-    if (!begin_file_replacement(replacement, path, REPLACE_LINK))
+    if (!make_folders_for(path) || !begin_file_replacement(replacement, path, REPLACE_LINK))
         return;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
                                               ignore_png_warning);

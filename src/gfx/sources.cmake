@@ -4,4 +4,6 @@ list(APPEND MANCALA_DISPLAY_SOURCES
   src/gfx/font_glyphs.cpp
   src/gfx/pictures.cpp
   src/gfx/screen.cpp
-  src/gfx/screenshot.cpp)
+  src/gfx/screenshot.cpp
+  src/gfx/window_icon.cpp
+  src/gfx/window_icon_pixels.cpp)

@@ -75,6 +75,8 @@ int read_buttons(button_sample *sample) {
     const uint32_t ticks_ms = ticks_hook ? ticks_hook() : SDL_GetTicks();
     const uint32_t time_us = ticks_ms * 1000u;
 
+    // Deliberately one event per reading, so the mask lags the keys by the events still queued;
+    // tests rely on it to have several keys held in one reading.
     SDL_Event event;
     if (SDL_PollEvent(&event)) {
         if (event.type == SDL_KEYDOWN)

@@ -47,13 +47,6 @@ button_mask button_for_scancode(uint8_t scancode);
 // The same physical keys by SDL key symbol, for back-ends with other scancodes (X11).
 button_mask button_for_keysym(int keysym);
 
-// True when a reading repeats the accepted one within window_us and must be ignored.
-constexpr bool is_repeat(const button_sample &sample, button_mask accepted_mask,
-                         uint32_t accepted_time_us, uint32_t window_us) {
-    return sample.mask == accepted_mask &&
-           static_cast<uint32_t>(sample.time_us - accepted_time_us) <= window_us;
-}
-
 // Millisecond tick source behind the reading times; nullptr restores SDL_GetTicks.
 using ticks_hook_fn = uint32_t (*)();
 void set_ticks_hook(ticks_hook_fn hook);

@@ -4,17 +4,13 @@
 #include <cstring>
 
 #include "platform/safe_file.h"
+#include "platform/text_line.h"
 
 static constexpr int HELP_LINE_BYTES = 512;
 
 std::array<char *, HELP_MAX_LINES> help_lines{};
 int help_line_count = -1;
 int help_top = 0;
-
-static void cut_at_first(char *text, char c) {
-    if (char *found = std::strchr(text, c))
-        *found = '\0';
-}
 
 // Without memory for a copy the text read so far is kept and the rest left unread.
 static bool store_help_line(const char *text) {
@@ -42,8 +38,7 @@ void load_help_text() {
     // A line longer than the buffer becomes several entries.
     char piece[HELP_LINE_BYTES];
     while (help_line_count < HELP_MAX_LINES && std::fgets(piece, sizeof piece, file)) {
-        cut_at_first(piece, '\n');
-        cut_at_first(piece, '\r');
+        cut_line_end(piece);
         if (!store_help_line(piece))
             break;
     }

@@ -38,17 +38,14 @@ static void scroll_help(button_mask mask) {
 }
 
 int help_viewer_pass(help_viewer_state &state) {
-    for (int i = 0; i < 2; ++i) {
-        draw_help_page();
-        flip_screen();
-    }
-    // Readings with nothing held never reach the filter, so a release does not reset it.
+    present_frame(draw_help_page, 2);
+    // Deliberately, readings with nothing held never reach the filter, so a release does not
+    // reset it: the same button pressed again within the window is ignored.
     button_sample sample;
     while (!read_buttons(&sample))
         wait_for_event();
-    if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, HELP_REPEAT_US))
+    if (!accept_reading(state.repeats, sample))
         return 0;
-    state.accepted_time_us = sample.time_us;
 
     if ((sample.mask & BUTTON_QUIT_COMBO) == BUTTON_QUIT_COMBO)
         quit_program(0);
@@ -57,7 +54,6 @@ int help_viewer_pass(help_viewer_state &state) {
         return 1;
     }
     scroll_help(sample.mask);
-    state.accepted_mask = sample.mask;
     return 0;
 }
 

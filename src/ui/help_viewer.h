@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/buttons.h"
+#include "platform/repeat_filter.h"
 
 constexpr int HELP_ROWS = 24;
 constexpr int HELP_COLUMNS = 53;
@@ -10,8 +10,7 @@ constexpr uint32_t HELP_REPEAT_US = 150000;
 
 // What the viewer keeps from one pass to the next within one opening.
 struct help_viewer_state {
-    button_mask accepted_mask = 0;
-    uint32_t accepted_time_us = 0;
+    repeat_filter repeats{HELP_REPEAT_US};
 };
 
 // Shows help.txt over the help picture until BUTTON_ESCAPE; returns 1. Does not return on quit.

@@ -5,7 +5,6 @@
 
 #include "device/cpu_clock.h"
 #include "game/config_file.h"
-#include "game/game_state.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
@@ -15,204 +14,232 @@
 #include "ui/help_viewer.h"
 
 int menu_selection = MENU_BACK_TO_GAME;
-int menu_mode = 0;
-int menu_rules = 0;
-int menu_stones = 0;
-int menu_level = 0;
-int menu_clock = 0;
+game_record menu_settings{};
 
 static constexpr int MENU_LABEL_X = 10;
 static constexpr int MENU_VALUE_X = 130;
 static constexpr int MENU_MESSAGE_X = 140;
 static constexpr int MENU_MESSAGE_Y = 100;
+static constexpr int32_t MENU_CLOCK_STEP_MHZ = 10;
 
-struct menu_line {
-    const char *label;
-    int y;
-    int value_width; // 0: the item shows no value
+struct menu_color {
+    int r, g, b;
 };
 
-static constexpr std::array<menu_line, MENU_ITEM_COUNT> MENU_LINES = {{
-    {"Game mode       : ", 15, 15},
-    {"Game rules      : ", 25, 8},
-    {"Initial stones  : ", 35, 4},
-    {"Level           : ", 45, 4},
-    {"Clock frequency : ", 55, 4},
-    {"Save Screenshot : ", 65, 4},
-    {"Help", 85, 0},
-    {"New game", 105, 0},
-    {"Resign game", 115, 0},
-    {"Back to game", 125, 0},
-    {"Save config", 135, 0},
-    {"Exit", 155, 0},
-}};
+static constexpr menu_color MENU_SELECTED = {0, 255, 255};
+static constexpr menu_color MENU_GREY = {192, 192, 192};
+static constexpr menu_color MENU_GREEN = {0, 255, 0};
+static constexpr menu_color MENU_RED = {255, 0, 0};
 
-static uint32_t line_color(int item) {
-    if (item == menu_selection)
-        return map_color(0, 255, 255);
-    if (item == MENU_EXIT)
-        return map_color(255, 0, 0);
-    if (item == MENU_HELP)
-        return map_color(0, 255, 0);
-    return map_color(192, 192, 192);
+enum class menu_outcome { stay, stay_after_help, leave };
+
+struct menu_item;
+// A setting's next value; up is false for every value button but BUTTON_RIGHT.
+using step_fn = int32_t (*)(int32_t value, bool up, const menu_item &item);
+using action_fn = menu_outcome (*)();
+using name_fn = const char *(*)(int32_t value);
+
+struct menu_item {
+    const char *label;
+    int y;
+    menu_color color;            // when not selected
+    int value_width;             // 0: the line shows no value
+    game_record *record;         // where the value is read, and a setting's is edited
+    int32_t game_record::*field; // the value shown and, on a setting's line, the one edited
+    name_fn value_name;          // nullptr: the value shows as its number
+    int32_t low, high, step;     // the range a setting is stepped within
+    step_fn step_value;          // a setting's line: what the value buttons do to it
+    action_fn action;            // an action's line: what any value button does
+};
+
+// low..high round and round; a value from the file outside the range steps by the same tests.
+static int32_t step_round(int32_t value, bool up, const menu_item &item) {
+    if (up)
+        return value < item.high ? value + item.step : item.low;
+    return value <= item.low ? item.high : value - item.step;
 }
 
-static const char *mode_name(int mode) {
-    if (mode == 0)
-        return "Human vs CPU";
-    if (mode == 1)
-        return "Human vs Human";
-    return "CPU vs CPU";
+// Either way the same toggle; any value but low counts as high.
+static int32_t step_toggle(int32_t value, bool, const menu_item &item) {
+    return value == item.low ? item.high : item.low;
 }
 
-static void format_value(int item, char *buffer, size_t size) {
-    switch (item) {
-    case MENU_GAME_MODE:
-        std::snprintf(buffer, size, "%s", mode_name(menu_mode));
-        break;
-    case MENU_GAME_RULES:
-        std::snprintf(buffer, size, "%s", menu_rules == 0 ? "Awari" : "Mancala");
-        break;
-    case MENU_INIT_STONES:
-        std::snprintf(buffer, size, "%d", menu_stones);
-        break;
-    case MENU_LEVEL:
-        std::snprintf(buffer, size, "%d", menu_level);
-        break;
-    case MENU_CLOCK:
-        std::snprintf(buffer, size, "%d", menu_clock);
-        break;
-    default:
-        std::snprintf(buffer, size, "%d", game_state.screenshot_index);
-        break;
-    }
+// Held at the ends. Compared before stepping, so that any value read from the file steps
+// without overflow.
+static int32_t step_held(int32_t value, bool up, const menu_item &item) {
+    if (up)
+        return value > item.high - item.step ? item.high : value + item.step;
+    return value < item.low + item.step ? item.low : value - item.step;
 }
 
-void draw_settings_menu() {
-    show_background_picture();
-    for (int item = 0; item < MENU_ITEM_COUNT; ++item) {
-        const menu_line &line = MENU_LINES[item];
-        const uint32_t color = line_color(item);
-        print_text_on_backdrop(MENU_LABEL_X, line.y, line.label, color);
-        if (line.value_width == 0)
-            continue;
-        // A value brought to its width always covers the same cells, whatever its length.
-        char value[16];
-        format_value(item, value, sizeof value);
-        fit_text(value, line.value_width);
-        print_text_on_backdrop(MENU_VALUE_X, line.y, value, color);
-    }
+static void draw_black() {
+    fill_screen(map_color(0, 0, 0));
+}
+
+static void leave_settings_menu() {
+    wait_release();
+    present_frame(draw_black, 2);
 }
 
 void apply_menu_settings() {
-    game_state.cpu_clock = menu_clock;
-    if (menu_mode != game_state.game_mode)
-        game_state.game_mode = menu_mode;
-    bool rules_changed = false;
-    if (menu_rules != game_state.game_rules) {
-        game_state.game_rules = menu_rules;
-        rules_changed = true;
-    }
-    if (menu_level != game_state.level)
-        game_state.level = menu_level;
-    if (menu_stones != game_state.init_stones) {
-        game_state.init_stones = menu_stones;
+    const bool rules_changed = menu_settings.game_rules != game_state.game_rules;
+    const bool stones_changed = menu_settings.init_stones != game_state.init_stones;
+    game_state.cpu_clock = menu_settings.cpu_clock;
+    game_state.game_mode = menu_settings.game_mode;
+    game_state.game_rules = menu_settings.game_rules;
+    game_state.level = menu_settings.level;
+    game_state.init_stones = menu_settings.init_stones;
+    // A rule set toggled back and forth counts as unchanged; one apply starts one game at most.
+    if (stones_changed || rules_changed)
         new_game();
-    } else if (rules_changed) {
-        new_game();
-    }
     set_cpu_clock(game_state.cpu_clock);
+}
+
+// main_loop takes the screenshot once the menu has gone, so that it shows the board.
+static menu_outcome request_screenshot() {
+    game_state.screenshot_requested = 1;
+    apply_menu_settings();
+    return menu_outcome::leave;
+}
+
+static menu_outcome open_help() {
+    help_viewer();
+    return menu_outcome::stay_after_help;
+}
+
+static menu_outcome start_new_game() {
+    apply_menu_settings();
+    new_game();
+    // Applied once more, as on every way out; by then only set_cpu_clock has anything to do.
+    apply_menu_settings();
+    return menu_outcome::leave;
+}
+
+static menu_outcome resign() {
+    resign_game();
+    apply_menu_settings();
+    return menu_outcome::leave;
+}
+
+static menu_outcome back_to_game() {
+    apply_menu_settings();
+    return menu_outcome::leave;
+}
+
+static const char *menu_message_text = "";
+static uint32_t menu_message_color = 0;
+
+static void draw_menu_with_message() {
+    draw_settings_menu();
+    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, menu_message_text, menu_message_color);
+}
+
+void present_menu_message(const char *text, uint32_t color) {
+    menu_message_text = text;
+    menu_message_color = color;
+    present_frame(draw_menu_with_message);
+}
+
+// Held, the button saves again after the message, about once a second.
+static menu_outcome save_settings() {
+    apply_menu_settings();
+    if (save_config() == 0)
+        present_menu_message("File saved !", map_color(255, 255, 0));
+    else
+        present_menu_message("Can't save file !", map_color(255, 0, 0));
+    pause_us(MENU_MESSAGE_US);
+    return menu_outcome::stay;
+}
+
+static menu_outcome ask_to_exit() {
+    confirm_prompt();
+    return menu_outcome::stay;
+}
+
+static constexpr menu_item setting(const char *label, int y, int value_width,
+                                   int32_t game_record::*field, name_fn value_name, int32_t low,
+                                   int32_t high, int32_t step, step_fn step_value) {
+    return {label,      y,   MENU_GREY, value_width, &menu_settings, field,
+            value_name, low, high,      step,        step_value,     nullptr};
+}
+
+static constexpr menu_item action(const char *label, int y, menu_color color, action_fn act) {
+    return {label, y, color, 0, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, act};
+}
+
+// In screen order, indexed by the MENU_ item numbers. The ranges are those of the settings
+// file and the clock.
+static constexpr std::array<menu_item, MENU_ITEM_COUNT> MENU_ITEMS = {{
+    setting("Game mode       : ", 15, 15, &game_record::game_mode, game_mode_name, MODE_HUMAN_CPU,
+            MODE_CPU_CPU, 1, step_round),
+    setting("Game rules      : ", 25, 8, &game_record::game_rules, game_rules_name, RULES_AWARI,
+            RULES_MANCALA, 1, step_toggle),
+    setting("Initial stones  : ", 35, 4, &game_record::init_stones, nullptr, CONFIG_MENU_STONES_MIN,
+            CONFIG_MENU_STONES_MAX, 1, step_round),
+    setting("Level           : ", 45, 4, &game_record::level, nullptr, CONFIG_LEVEL_MIN,
+            CONFIG_LEVEL_MAX, 1, step_round),
+    setting("Clock frequency : ", 55, 4, &game_record::cpu_clock, nullptr, CLOCK_MIN_MHZ,
+            CLOCK_MAX_MHZ, MENU_CLOCK_STEP_MHZ, step_held),
+    // An action that shows the number the next screenshot file takes.
+    {"Save Screenshot : ", 65, MENU_GREY, 4, &game_state, &game_record::screenshot_index, nullptr,
+     0, 0, 0, nullptr, request_screenshot},
+    action("Help", 85, MENU_GREEN, open_help),
+    action("New game", 105, MENU_GREY, start_new_game),
+    action("Resign game", 115, MENU_GREY, resign),
+    action("Back to game", 125, MENU_GREY, back_to_game),
+    action("Save config", 135, MENU_GREY, save_settings),
+    action("Exit", 155, MENU_RED, ask_to_exit),
+}};
+static_assert(MENU_ITEMS[MENU_GAME_MODE].field == &game_record::game_mode &&
+                  MENU_ITEMS[MENU_GAME_RULES].field == &game_record::game_rules &&
+                  MENU_ITEMS[MENU_INIT_STONES].field == &game_record::init_stones &&
+                  MENU_ITEMS[MENU_LEVEL].field == &game_record::level &&
+                  MENU_ITEMS[MENU_CLOCK].field == &game_record::cpu_clock &&
+                  MENU_ITEMS[MENU_SCREENSHOT].action == request_screenshot &&
+                  MENU_ITEMS[MENU_HELP].action == open_help &&
+                  MENU_ITEMS[MENU_NEW_GAME].action == start_new_game &&
+                  MENU_ITEMS[MENU_RESIGN_GAME].action == resign &&
+                  MENU_ITEMS[MENU_BACK_TO_GAME].action == back_to_game &&
+                  MENU_ITEMS[MENU_SAVE_CONFIG].action == save_settings &&
+                  MENU_ITEMS[MENU_EXIT].action == ask_to_exit,
+              "the items are in the order of the MENU_ numbers");
+
+void draw_settings_menu() {
+    show_background_picture();
+    for (int index = 0; index < MENU_ITEM_COUNT; ++index) {
+        const menu_item &item = MENU_ITEMS[index];
+        const menu_color shade = index == menu_selection ? MENU_SELECTED : item.color;
+        const uint32_t color = map_color(shade.r, shade.g, shade.b);
+        print_text_on_backdrop(MENU_LABEL_X, item.y, item.label, color);
+        if (item.value_width == 0)
+            continue;
+        const int32_t value = item.record->*item.field;
+        // A value brought to its width always covers the same cells, whatever its length.
+        char text[16];
+        if (item.value_name)
+            std::snprintf(text, sizeof text, "%s", item.value_name(value));
+        else
+            std::snprintf(text, sizeof text, "%d", value);
+        fit_text(text, item.value_width);
+        print_text_on_backdrop(MENU_VALUE_X, item.y, text, color);
+    }
 }
 
 void open_settings_menu() {
     wait_release();
-    menu_mode = game_state.game_mode;
-    menu_rules = game_state.game_rules;
-    menu_stones = game_state.init_stones;
-    menu_level = game_state.level;
-    menu_clock = game_state.cpu_clock;
-}
-
-enum class menu_outcome { stay, stay_after_help, leave };
-
-// low..high round and round; a value from the file outside the range steps by the same tests.
-static int step_round(int value, bool up, int low, int high) {
-    if (up)
-        return value < high ? value + 1 : low;
-    return value <= low ? high : value - 1;
-}
-
-// Any direction but +1 steps down, so the play buttons lower a value.
-static void step_selected_value(int direction) {
-    const bool up = direction > 0;
-    switch (menu_selection) {
-    case MENU_GAME_MODE:
-        menu_mode = step_round(menu_mode, up, 0, 2);
-        break;
-    case MENU_GAME_RULES:
-        menu_rules = menu_rules == 0 ? 1 : 0;
-        break;
-    case MENU_INIT_STONES:
-        menu_stones = step_round(menu_stones, up, 4, 8);
-        break;
-    case MENU_LEVEL:
-        menu_level = step_round(menu_level, up, 1, 10);
-        break;
-    case MENU_CLOCK:
-        // Compared before stepping, so that any value read from the file steps without overflow.
-        if (up)
-            menu_clock = menu_clock > 420 ? 430 : menu_clock + 10;
-        else
-            menu_clock = menu_clock < 170 ? 160 : menu_clock - 10;
-        break;
-    default:
-        break;
-    }
-}
-
-static void save_config_with_message() {
-    apply_menu_settings();
-    const bool saved = save_config() == 0;
-    draw_settings_menu();
-    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y,
-                           saved ? "File saved !" : "Can't save file !",
-                           saved ? map_color(255, 255, 0) : map_color(255, 0, 0));
-    flip_screen();
-    pause_us(MENU_MESSAGE_US);
+    for (const menu_item &item : MENU_ITEMS)
+        if (item.step_value)
+            item.record->*item.field = game_state.*item.field;
 }
 
 static menu_outcome act_on_selected_item(int direction) {
-    switch (menu_selection) {
-    case MENU_SCREENSHOT:
-        game_state.screenshot_requested = 1;
-        apply_menu_settings();
-        return menu_outcome::leave;
-    case MENU_HELP:
-        help_viewer();
-        return menu_outcome::stay_after_help;
-    case MENU_NEW_GAME:
-        apply_menu_settings();
-        new_game();
-        // Leaving applies once more; by then only set_cpu_clock has anything to do.
-        apply_menu_settings();
-        return menu_outcome::leave;
-    case MENU_RESIGN_GAME:
-        resign_game();
-        apply_menu_settings();
-        return menu_outcome::leave;
-    case MENU_BACK_TO_GAME:
-        apply_menu_settings();
-        return menu_outcome::leave;
-    case MENU_SAVE_CONFIG:
-        save_config_with_message();
-        return menu_outcome::stay;
-    case MENU_EXIT:
-        confirm_prompt();
-        return menu_outcome::stay;
-    default:
-        step_selected_value(direction);
-        return menu_outcome::stay;
-    }
+    const menu_item &item = MENU_ITEMS[menu_selection];
+    if (item.action)
+        return item.action();
+    // Any direction but +1 steps down, so the play buttons lower a value.
+    int32_t &value = item.record->*item.field;
+    value = item.step_value(value, direction > 0, item);
+    return menu_outcome::stay;
 }
 
 // The value buttons count only when held alone: any other button held with them stops them.
@@ -228,20 +255,11 @@ static bool value_direction(button_mask mask, int *direction) {
     return true;
 }
 
-static void leave_settings_menu() {
-    wait_release();
-    for (int i = 0; i < 2; ++i) {
-        fill_screen(map_color(0, 0, 0));
-        flip_screen();
-    }
-}
-
 // One reading acted on. Returns 1 once the player has left.
 static int act_on_menu_reading(settings_menu_state &state, const button_sample &sample) {
     // A reading with nothing held passes too and clears the accepted mask, so a new press acts.
-    if (is_repeat(sample, state.accepted_mask, state.accepted_time_us, MENU_REPEAT_US))
+    if (!accept_reading(state.repeats, sample))
         return 0;
-    state.accepted_time_us = sample.time_us;
     const button_mask mask = sample.mask;
 
     if ((mask & BUTTON_QUIT_COMBO) == BUTTON_QUIT_COMBO)
@@ -262,7 +280,9 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
         outcome = menu_outcome::leave;
     }
 
-    state.accepted_mask = outcome == menu_outcome::stay_after_help ? 0 : mask;
+    // The press that opened the help may act again at once on its return.
+    if (outcome == menu_outcome::stay_after_help)
+        forget_accepted_mask(state.repeats);
     if (outcome != menu_outcome::leave)
         return 0;
     leave_settings_menu();
@@ -270,8 +290,7 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
 }
 
 int settings_menu_pass(settings_menu_state &state) {
-    draw_settings_menu();
-    flip_screen();
+    present_frame(draw_settings_menu);
     button_sample sample;
     read_buttons(&sample);
     const int left = act_on_menu_reading(state, sample);

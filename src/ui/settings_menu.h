@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/buttons.h"
+#include "game/game_state.h"
+#include "platform/repeat_filter.h"
 
 constexpr int MENU_GAME_MODE = 0;
 constexpr int MENU_GAME_RULES = 1;
@@ -23,17 +24,13 @@ constexpr uint32_t MENU_MESSAGE_US = 1000000;
 
 // The highlighted item; survives from one opening to the next.
 extern int menu_selection;
-// Working copies of the settings, loaded at each opening and applied on leaving.
-extern int menu_mode;
-extern int menu_rules;
-extern int menu_stones;
-extern int menu_level;
-extern int menu_clock;
+// Working copies of the five settings the menu edits, loaded from game_state at each opening
+// and applied to it when the menu applies; its other fields are not used.
+extern game_record menu_settings;
 
 // What the menu keeps from one pass to the next within one opening.
 struct settings_menu_state {
-    button_mask accepted_mask = 0;
-    uint32_t accepted_time_us = 0;
+    repeat_filter repeats{MENU_REPEAT_US};
 };
 
 // Runs the settings menu until the player leaves it; returns 1. Does not return on quit.
@@ -43,4 +40,6 @@ void open_settings_menu();
 // One pass: the menu drawn and shown, one reading acted on. Returns 1 once the player has left.
 int settings_menu_pass(settings_menu_state &state);
 void draw_settings_menu();
+// The menu with text at the place it keeps for its messages, presented.
+void present_menu_message(const char *text, uint32_t color);
 void apply_menu_settings();

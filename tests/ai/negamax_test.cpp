@@ -197,7 +197,7 @@ TEST_F(Negamax, DepthOneListsOnceAndEvaluatesEachRootMove) {
     EXPECT_EQ(toy_top, 0);
 }
 
-TEST_F(Negamax, CallsComeInTheDocumentedOrder) {
+TEST_F(Negamax, ChildrenAreMadeSearchedAndUnmadeInListOrderDepthFirst) {
     use_tree(SIGN_TREE);
     search(SOUTH, 2);
     const std::vector<std::string> expected = {
@@ -218,8 +218,8 @@ TEST_F(Negamax, CallsComeInTheDocumentedOrder) {
     EXPECT_EQ(call_log, expected);
 }
 
-// The node exactly as documented, on the same callbacks, to hold the engine to it at every depth.
-int32_t documented_node(int side, move_handle move, int depth) {
+// A plain recursive negamax node on the same callbacks, to hold the engine to it at every depth.
+int32_t plain_negamax_node(int side, move_handle move, int depth) {
     toy_push();
     const int next = toy_make(side, move);
     int32_t v;
@@ -230,7 +230,7 @@ int32_t documented_node(int side, move_handle move, int depth) {
     } else {
         int32_t best = VALUE_FLOOR;
         for (int i = 0; i < count; ++i)
-            best = std::max(best, documented_node(next, moves[i], depth - 1));
+            best = std::max(best, plain_negamax_node(next, moves[i], depth - 1));
         v = next != side ? -best : best;
     }
     toy_unmake(side, move);
@@ -264,7 +264,7 @@ std::vector<toy_node> random_tree(std::mt19937 &random, int levels) {
 constexpr search_callbacks TOY_CALLBACKS = {toy_push, toy_pop,    toy_generate,
                                             toy_make, toy_unmake, toy_evaluate};
 
-TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValuesInBothForms) {
+TEST_F(Negamax, EveryDepthMakesThePlainNodesCallsAndValuesInBothForms) {
     using node_fn = int32_t (*)(int side, move_handle move, int depth);
     const struct {
         const char *form;
@@ -284,7 +284,7 @@ TEST_F(Negamax, EveryDepthMakesTheDocumentedCallsAndValuesInBothForms) {
             for (size_t j = 0; j < tree[0].moves.size(); ++j) {
                 const move_handle move = root_move(static_cast<int>(j));
                 call_log.clear();
-                const int32_t expected = documented_node(SOUTH, move, depth);
+                const int32_t expected = plain_negamax_node(SOUTH, move, depth);
                 const std::vector<std::string> expected_log = call_log;
                 call_log.clear();
                 EXPECT_EQ(form.search_node_of_form(SOUTH, move, depth), expected);

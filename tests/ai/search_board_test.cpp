@@ -436,7 +436,7 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         EXPECT_EQ(values, plain_values);
         EXPECT_EQ(stack_top, 0);
 
-        // The root's choice as documented, on the plain values.
+        // The root's choice on the plain values: the best, ties broken by the same rand() calls.
         const unsigned seed = 1000u + static_cast<unsigned>(i);
         glibc_srand(seed);
         const int first = glibc_rand();

@@ -96,7 +96,8 @@ TEST_F(MainLoop, CombinationsOfDirectionsDoNothing) {
         main_loop_pass(state); // redraws, then reads Left with the second key: no exact match
         EXPECT_EQ(game_state.cursor[SOUTH], 1);
         EXPECT_EQ(redraw_requested, 0);
-        EXPECT_EQ(state.accepted_mask, BUTTON_LEFT | (second == KEY_UP ? BUTTON_UP : BUTTON_RIGHT));
+        EXPECT_EQ(state.repeats.accepted_mask,
+                  BUTTON_LEFT | (second == KEY_UP ? BUTTON_UP : BUTTON_RIGHT));
     }
 }
 
@@ -117,7 +118,7 @@ TEST_F(MainLoop, AHeldButtonRepeatsOnlyAfterMoreThanTwoHundredMilliseconds) {
         now_ms = c.ignored_ms;
         main_loop_pass(state);
         EXPECT_EQ(game_state.cursor[SOUTH], 1) << c.ignored_ms;
-        EXPECT_EQ(state.accepted_time_us, c.first_ms * 1000u) << "kept while ignoring";
+        EXPECT_EQ(state.repeats.accepted_time_us, c.first_ms * 1000u) << "kept while ignoring";
         now_ms = c.accepted_ms;
         main_loop_pass(state);
         EXPECT_EQ(game_state.cursor[SOUTH], 2) << c.accepted_ms;
@@ -138,7 +139,7 @@ TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
     main_loop_pass(state);
     EXPECT_EQ(game_state.cursor[SOUTH], 3);
     EXPECT_EQ(redraw_requested, 1);
-    EXPECT_EQ(state.accepted_mask, BUTTON_ESCAPE | BUTTON_LEFT);
+    EXPECT_EQ(state.repeats.accepted_mask, BUTTON_ESCAPE | BUTTON_LEFT);
     EXPECT_EQ(held_buttons, 0u) << "the menu ran and read the keys up to Left Shift";
 }
 
@@ -159,7 +160,7 @@ TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) 
     EXPECT_EQ(game_state.pits[11], 4);
     EXPECT_EQ(game_state.side_to_move, NORTH);
     EXPECT_EQ(game_state.cursor[NORTH], 5);
-    EXPECT_EQ(state.accepted_mask, BUTTON_LEFT);
+    EXPECT_EQ(state.repeats.accepted_mask, BUTTON_LEFT);
 }
 
 TEST_F(MainLoop, PlayWithLeftHeldPlaysThePitAndLeavesTheCursor) {
@@ -178,7 +179,7 @@ TEST_F(MainLoop, PlayButtonsDoNothingOnceTheGameIsOver) {
     push_key(KEY_LALT, true);
     main_loop_pass(state);
     EXPECT_EQ(redraw_requested, 0);
-    EXPECT_EQ(state.accepted_mask, BUTTON_LALT);
+    EXPECT_EQ(state.repeats.accepted_mask, BUTTON_LALT);
 }
 
 TEST_F(MainLoop, ARequestedRedrawIsDrawnAndShownBeforeTheButtonsAreRead) {
@@ -190,7 +191,7 @@ TEST_F(MainLoop, ARequestedRedrawIsDrawnAndShownBeforeTheButtonsAreRead) {
     EXPECT_EQ(screen_pixel(0, 0), screen_value(BOARD_COLOUR));
     EXPECT_EQ(screen_pixel(40, 80), screen_value(stone_colour(4)));
     EXPECT_EQ(state.previous_mask, BUTTON_LSHIFT);
-    EXPECT_EQ(state.accepted_mask, BUTTON_LSHIFT);
+    EXPECT_EQ(state.repeats.accepted_mask, BUTTON_LSHIFT);
 }
 
 TEST_F(MainLoop, ComputerAgainstComputerTakesOneReadingPerPassWithoutWaiting) {
@@ -198,7 +199,7 @@ TEST_F(MainLoop, ComputerAgainstComputerTakesOneReadingPerPassWithoutWaiting) {
     state.previous_mask = BUTTON_RIGHT;
     main_loop_pass(state);
     EXPECT_EQ(state.previous_mask, 0u);
-    EXPECT_EQ(state.accepted_mask, 0u);
+    EXPECT_EQ(state.repeats.accepted_mask, 0u);
     EXPECT_EQ(no_sleep.idle_slices(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
@@ -112,10 +113,16 @@ bool start_game(game_process &game, const std::string &folder, const std::string
 bool start_game_from(game_process &game, const std::string &folder,
                      const std::string &working_folder, const std::string &display,
                      const std::vector<std::string> &environment) {
-    game.folder = folder;
-    game.display = display;
     // From its own folder the game is started as the device's launcher does it.
     const std::string program = working_folder == folder ? "./mancala" : folder + "/mancala";
+    return start_program(game, program, folder, working_folder, display, environment);
+}
+
+bool start_program(game_process &game, const std::string &program, const std::string &folder,
+                   const std::string &working_folder, const std::string &display,
+                   const std::vector<std::string> &environment) {
+    game.folder = folder;
+    game.display = display;
     const std::string error_file = folder + "/stderr.txt";
     game.pid = fork();
     if (game.pid == 0) {
@@ -134,7 +141,8 @@ bool start_game_from(game_process &game, const std::string &folder,
         setenv("MANCALA_SCALE", "1", 1);
         for (const std::string &entry : environment)
             putenv(strdup(entry.c_str()));
-        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        // A name without a slash is looked for along PATH, as a shell does.
+        execlp(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     return game.pid > 0;
@@ -224,6 +232,41 @@ bool close_window(const game_process &game) {
     XFlush(display);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+bool read_window_icon(const game_process &game, rgb_image &icon) {
+    Display *display = XOpenDisplay(game.display.c_str());
+    if (!display)
+        return false;
+    bool read = false;
+    XWMHints *hints = XGetWMHints(display, std::stoul(game.window));
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (hints && (hints->flags & IconPixmapHint) &&
+        XGetGeometry(display, hints->icon_pixmap, &root, &x, &y, &width, &height, &border,
+                     &depth)) {
+        if (XImage *image =
+                XGetImage(display, hints->icon_pixmap, 0, 0, width, height, AllPlanes, ZPixmap)) {
+            icon = {};
+            icon.width = static_cast<int>(width);
+            icon.height = static_cast<int>(height);
+            for (unsigned row = 0; row < height; ++row)
+                for (unsigned column = 0; column < width; ++column) {
+                    // The test server's screen is 24-bit TrueColor: 0xRRGGBB.
+                    const unsigned long pixel =
+                        XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
+                    for (int shift : {16, 8, 0})
+                        icon.rgb.push_back(static_cast<uint8_t>(pixel >> shift));
+                }
+            XDestroyImage(image);
+            read = true;
+        }
+    }
+    if (hints)
+        XFree(hints);
+    XCloseDisplay(display);
+    return read;
 }
 
 double cpu_seconds_of(const game_process &game) {

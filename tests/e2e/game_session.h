@@ -40,6 +40,11 @@ bool start_game(game_process &game, const std::string &folder, const std::string
 bool start_game_from(game_process &game, const std::string &folder,
                      const std::string &working_folder, const std::string &display,
                      const std::vector<std::string> &environment = {});
+// Starts program (a path, or a name looked for along PATH) from working_folder; its standard
+// error goes to folder/stderr.txt.
+bool start_program(game_process &game, const std::string &program, const std::string &folder,
+                   const std::string &working_folder, const std::string &display,
+                   const std::vector<std::string> &environment = {});
 // Waits for the game to end; returns its exit status, or -1 when it did not end in time
 // (it is then killed).
 int wait_for_exit(game_process &game, int timeout_ms);
@@ -56,6 +61,8 @@ void press_together(const game_process &game, const std::vector<std::string> &ke
 void send_signal(const game_process &game, int signal_number);
 // Asks the game's window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool close_window(const game_process &game);
+// The icon the game's window gives the window manager (after focus_game_window).
+bool read_window_icon(const game_process &game, rgb_image &icon);
 // Processor time the game has used so far, in seconds; -1 when it is not running.
 double cpu_seconds_of(const game_process &game);
 

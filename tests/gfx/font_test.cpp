@@ -37,7 +37,7 @@ class Font : public ::testing::Test {
     void TearDown() override { text_backdrop = nullptr; }
 
     static bool ink(uint8_t glyph, int row, int column) {
-        return (font_glyphs[glyph * 10 + row] >> (5 - column)) & 1;
+        return (font_6x10_glyphs[glyph * 10 + row] >> (5 - column)) & 1;
     }
     // Checks that the cell at (x, y) shows glyph with ink and, elsewhere, expected(px, py).
     template <typename F> void expect_cell(int x, int y, uint8_t glyph, F expected) const {
@@ -51,19 +51,19 @@ class Font : public ::testing::Test {
 };
 
 TEST_F(Font, GlyphTableFollowsTheLayout) {
-    EXPECT_EQ(font_width, 6);
-    EXPECT_EQ(font_height, 10);
+    EXPECT_EQ(FONT_WIDTH, 6);
+    EXPECT_EQ(FONT_HEIGHT, 10);
     const uint8_t a[10] = {0x00, 0x08, 0x14, 0x22, 0x22, 0x3E, 0x22, 0x22, 0x00, 0x00};
     const uint8_t g[10] = {0x00, 0x00, 0x00, 0x1E, 0x22, 0x22, 0x1E, 0x02, 0x22, 0x1C};
     for (int r = 0; r < 10; ++r) {
-        EXPECT_EQ(font_glyphs['A' * 10 + r], a[r]);
-        EXPECT_EQ(font_glyphs['g' * 10 + r], g[r]);
+        EXPECT_EQ(font_6x10_glyphs['A' * 10 + r], a[r]);
+        EXPECT_EQ(font_6x10_glyphs['g' * 10 + r], g[r]);
     }
     for (int c = 0; c < 256; ++c) {
         bool blank = true;
         for (int r = 0; r < 10; ++r) {
-            EXPECT_EQ(font_glyphs[c * 10 + r] & 0xC0, 0) << "bits 6 and 7 unused, glyph " << c;
-            blank = blank && font_glyphs[c * 10 + r] == 0;
+            EXPECT_EQ(font_6x10_glyphs[c * 10 + r] & 0xC0, 0) << "bits 6 and 7 unused, glyph " << c;
+            blank = blank && font_6x10_glyphs[c * 10 + r] == 0;
         }
         const bool must_be_blank = c == 0x20 || (c >= 0x7F && c <= 0xA0);
         if (must_be_blank) {

@@ -18,6 +18,7 @@
 #include "gfx/screenshot.h"
 #include "support/dummy_screen.h"
 #include "support/full_medium.h"
+#include "support/save_places_guard.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
 
@@ -144,6 +145,22 @@ TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenAndTheNumberAdvances) {
     take_screenshot();
     EXPECT_TRUE(dir.exists("scr/screenshot_1.png"));
     EXPECT_FALSE(dir.exists("scr/screenshot_0.png"));
+}
+
+TEST_F(Screenshot, InstalledTheShotsGoToTheUsersDataFolderMadeOnTheFirstShot) {
+    const std::string data_home = dir.path() + "/data";
+    const save_places_guard installed(
+        installed_save_places("/nonexistent", nullptr, data_home.c_str()));
+    fs::remove("scr");
+    resume_screenshot_numbering();
+    EXPECT_FALSE(dir.exists("data"));
+    take_screenshot();
+    take_screenshot();
+    EXPECT_TRUE(read_png("data/mancala/scr/screenshot_0.png").read);
+    EXPECT_TRUE(read_png("data/mancala/scr/screenshot_1.png").read);
+    EXPECT_FALSE(dir.exists("scr"));
+    resume_screenshot_numbering();
+    EXPECT_EQ(game_state.screenshot_index, 2);
 }
 
 TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {

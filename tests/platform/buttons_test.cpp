@@ -234,26 +234,6 @@ TEST_F(Buttons, TheWindowsCloseButtonEndsTheGameAtTheNextReadingOrPause) {
         ::testing::ExitedWithCode(0), "closed with 2 keys left");
 }
 
-TEST(RepeatFilter, IgnoresTheSameMaskWithinTheWindowAcrossTheWrap) {
-    const struct {
-        button_mask mask;
-        uint32_t time_us;
-        bool repeat;
-    } cases[] = {
-        {BUTTON_RIGHT, 1000000 + 200000, true},
-        {BUTTON_RIGHT, 1000000 + 200001, false},
-        {BUTTON_LEFT, 1000000 + 10, false},
-        {BUTTON_RIGHT, 1000000, true},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(is_repeat({c.mask, c.time_us}, BUTTON_RIGHT, 1000000, 200000), c.repeat)
-            << c.time_us;
-    }
-    const uint32_t near_wrap = 0xFFFFFFFFu - 50000;
-    EXPECT_TRUE(is_repeat({BUTTON_RIGHT, 149999}, BUTTON_RIGHT, near_wrap, 200000));
-    EXPECT_FALSE(is_repeat({BUTTON_RIGHT, 150000}, BUTTON_RIGHT, near_wrap, 200000));
-}
-
 TEST(KeySymbols, DesktopKeysMapToTheSameButtons) {
     EXPECT_EQ(button_for_keysym(SDLK_UP), BUTTON_UP);
     EXPECT_EQ(button_for_keysym(SDLK_LALT), BUTTON_LALT);

@@ -89,49 +89,48 @@ TEST(SettingsMenuStart, FirstOpeningHighlightsBackToGame) {
 
 struct step_case {
     int item;
-    int32_t game_record::*field;
-    int *copy;
+    int32_t game_record::*field; // in game_state and in the working copies
     int32_t start;
     uint8_t key;
     int expected;
 };
 
 const step_case STEP_CASES[] = {
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_RIGHT, 1},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 2, SCAN_RIGHT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 1, SCAN_LEFT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_LEFT, 2},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 0, SCAN_LALT, 2},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 5, SCAN_RIGHT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, &menu_mode, 5, SCAN_LEFT, 4},
-    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 0, SCAN_RIGHT, 1},
-    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 1, SCAN_RIGHT, 0},
-    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 0, SCAN_LEFT, 1},
-    {MENU_GAME_RULES, &game_record::game_rules, &menu_rules, 7, SCAN_LCTRL, 0},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 7, SCAN_RIGHT, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 8, SCAN_RIGHT, 4},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 5, SCAN_LEFT, 4},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 4, SCAN_LEFT, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 0, SCAN_LCTRL, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, &menu_stones, 10, SCAN_RIGHT, 4},
-    {MENU_LEVEL, &game_record::level, &menu_level, 9, SCAN_RIGHT, 10},
-    {MENU_LEVEL, &game_record::level, &menu_level, 10, SCAN_RIGHT, 1},
-    {MENU_LEVEL, &game_record::level, &menu_level, 2, SCAN_LEFT, 1},
-    {MENU_LEVEL, &game_record::level, &menu_level, 1, SCAN_LEFT, 10},
-    {MENU_LEVEL, &game_record::level, &menu_level, 15, SCAN_LEFT, 14},
-    {MENU_LEVEL, &game_record::level, &menu_level, 15, SCAN_RIGHT, 1},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 420, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 430, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 425, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 170, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 160, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 200, SCAN_LALT, 190},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 200, SCAN_LCTRL, 190},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_RIGHT, 1},
+    {MENU_GAME_MODE, &game_record::game_mode, 2, SCAN_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 1, SCAN_LEFT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_LEFT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_LALT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, 5, SCAN_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 5, SCAN_LEFT, 4},
+    {MENU_GAME_RULES, &game_record::game_rules, 0, SCAN_RIGHT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, 1, SCAN_RIGHT, 0},
+    {MENU_GAME_RULES, &game_record::game_rules, 0, SCAN_LEFT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, 7, SCAN_LCTRL, 0},
+    {MENU_INIT_STONES, &game_record::init_stones, 7, SCAN_RIGHT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 8, SCAN_RIGHT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, 5, SCAN_LEFT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, 4, SCAN_LEFT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 0, SCAN_LCTRL, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 10, SCAN_RIGHT, 4},
+    {MENU_LEVEL, &game_record::level, 9, SCAN_RIGHT, 10},
+    {MENU_LEVEL, &game_record::level, 10, SCAN_RIGHT, 1},
+    {MENU_LEVEL, &game_record::level, 2, SCAN_LEFT, 1},
+    {MENU_LEVEL, &game_record::level, 1, SCAN_LEFT, 10},
+    {MENU_LEVEL, &game_record::level, 15, SCAN_LEFT, 14},
+    {MENU_LEVEL, &game_record::level, 15, SCAN_RIGHT, 1},
+    {MENU_CLOCK, &game_record::cpu_clock, 420, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 430, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 425, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 170, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 160, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LALT, 190},
+    {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LCTRL, 190},
     // psp_cpu_clock=abc gives 0, and the menu steps from there.
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 0, SCAN_RIGHT, 10},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, 0, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, INT32_MAX, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, &menu_clock, INT32_MIN, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_RIGHT, 10},
+    {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, INT32_MAX, SCAN_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, INT32_MIN, SCAN_LEFT, 160},
 };
 
 TEST_F(SettingsMenu, ValueButtonsStepOnlyTheWorkingCopy) {
@@ -141,7 +140,7 @@ TEST_F(SettingsMenu, ValueButtonsStepOnlyTheWorkingCopy) {
         game_state.*c.field = c.start;
         open();
         select_and_press(c.item, {c.key});
-        EXPECT_EQ(*c.copy, c.expected);
+        EXPECT_EQ(menu_settings.*c.field, c.expected);
         EXPECT_EQ(game_state.*c.field, c.start);
         EXPECT_EQ(menu_selection, c.item);
     }
@@ -155,7 +154,7 @@ TEST_F(SettingsMenu, HeldRightStepsEachTimeMoreThan150msHavePassed) {
     std::vector<int> levels;
     for (int i = 0; i < 9; ++i, fake_now_ms += 50) {
         settings_menu_pass(state);
-        levels.push_back(menu_level);
+        levels.push_back(menu_settings.level);
     }
     EXPECT_EQ(levels, (std::vector<int>{10, 10, 10, 10, 1, 1, 1, 1, 2}));
 }
@@ -171,21 +170,21 @@ TEST_F(SettingsMenu, AReleaseLetsTheNextPressActAtOnce) {
     push_key(SCAN_RIGHT, true);
     fake_now_ms += 10;
     settings_menu_pass(state);
-    EXPECT_EQ(menu_level, 3);
+    EXPECT_EQ(menu_settings.level, 3);
 }
 
 TEST_F(SettingsMenu, ValueButtonsActOnlyWhenHeldAlone) {
     open();
     select_and_press(MENU_LEVEL, {SCAN_LEFT, SCAN_UP});
     EXPECT_EQ(menu_selection, MENU_INIT_STONES);
-    EXPECT_EQ(menu_level, 1);
-    EXPECT_EQ(menu_stones, 4);
+    EXPECT_EQ(menu_settings.level, 1);
+    EXPECT_EQ(menu_settings.init_stones, 4);
 
     for (auto keys : {std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_LCTRL},
                       std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_RIGHT}}) {
         EXPECT_EQ(press(keys), 0);
         EXPECT_EQ(menu_selection, MENU_INIT_STONES);
-        EXPECT_EQ(menu_stones, 4);
+        EXPECT_EQ(menu_settings.init_stones, 4);
     }
     // On an action item a combination does not act either.
     select_and_press(MENU_NEW_GAME, {SCAN_LCTRL, SCAN_RIGHT});
@@ -242,8 +241,8 @@ TEST_F(SettingsMenu, LeftShiftThrowsTheEditsAway) {
     EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
     EXPECT_TRUE(game_under_way());
     open();
-    EXPECT_EQ(menu_stones, 4);
-    EXPECT_EQ(menu_mode, MODE_HUMAN_CPU);
+    EXPECT_EQ(menu_settings.init_stones, 4);
+    EXPECT_EQ(menu_settings.game_mode, MODE_HUMAN_CPU);
 }
 
 struct apply_case {
@@ -271,8 +270,9 @@ TEST_F(SettingsMenu, EscapeAppliesAndStartsANewGameOnlyForNewRulesOrStones) {
         menu_selection = c.item;
         for (uint8_t key : c.steps)
             press({key});
-        const int stones = menu_stones, rules = menu_rules, level = menu_level, mode = menu_mode,
-                  clock = menu_clock;
+        const int stones = menu_settings.init_stones, rules = menu_settings.game_rules,
+                  level = menu_settings.level, mode = menu_settings.game_mode,
+                  clock = menu_settings.cpu_clock;
         EXPECT_EQ(press({SCAN_ESCAPE}), 1);
         EXPECT_EQ(game_state.init_stones, stones);
         EXPECT_EQ(game_state.game_rules, rules);
@@ -406,8 +406,9 @@ TEST_F(SettingsMenu, DeclinedExitReturnsWithNothingChanged) {
             const int left = settings_menu_pass(state);
             const bool prompt_shown =
                 count_lit_pixels(140, 100, 259, 109, map_color(255, 0, 0)).matching > 0;
-            const bool unchanged = left == 0 && menu_selection == MENU_EXIT && menu_level == 2 &&
-                                   game_state.level == 1 && game_under_way();
+            const bool unchanged = left == 0 && menu_selection == MENU_EXIT &&
+                                   menu_settings.level == 2 && game_state.level == 1 &&
+                                   game_under_way();
             std::exit(prompt_shown && unchanged ? STILL_RUNNING : 1);
         },
         ::testing::ExitedWithCode(STILL_RUNNING), "");

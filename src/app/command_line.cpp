@@ -1,0 +1,49 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+static void print_usage(const char *data_folder, FILE *out) {
+    std::fputs("Usage: mancala [--help] [--version]\n"
+               "Awari and Mancala, two pit-and-stone board games, against the computer, a "
+               "friend\nor the computer itself.\n"
+               "\n"
+               "  -h, --help     show this help and exit\n"
+               "      --version  show the version and exit\n"
+               "\n"
+               "Keys: Left and Right move your arrow, Left Ctrl or Left Alt plays the pit under\n"
+               "it, Esc opens the settings menu, where Up and Down choose a line.\n"
+               "\n"
+               "Started in a folder that holds its pictures, or from such a folder by its path,\n"
+               "the game keeps mancala.cfg and scr/ in that folder.\n",
+               out);
+    if (!*data_folder)
+        return;
+    std::fprintf(out,
+                 "Otherwise it reads its pictures from %s and keeps\n"
+                 "  its settings in $XDG_CONFIG_HOME/mancala/mancala.cfg (~/.config/mancala/)\n"
+                 "  screenshots in $XDG_DATA_HOME/mancala/scr/ (~/.local/share/mancala/scr/)\n",
+                 data_folder);
+}
+
+int read_command_line(int argc, const char *const *argv, const char *version,
+                      const char *data_folder, FILE *out, FILE *err) {
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break;
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            print_usage(data_folder, out);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::fprintf(out, "mancala %s\n", version);
+            return 0;
+        }
+        // A lone "-" is no option, and like every other such argument it is ignored.
+        if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(err, "mancala: unknown option '%s' (try 'mancala --help')\n", arg);
+            return 2;
+        }
+    }
+    return COMMAND_LINE_PLAY;
+}
