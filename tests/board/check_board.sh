@@ -6,7 +6,8 @@
 # status 0.
 # Usage: tests/board/check_board.sh [PLAY_FOLDER]
 # Without a folder the check build of tools/device_release.sh is played. The desktop build is
-# build/'s, built here when missing. What both sides showed is kept in build/board-check/.
+# the test build's (build-test/), built here when missing. What both sides showed is kept in
+# build-test/board-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -26,11 +27,12 @@ kernel=${board_parts[0]:-}
 busybox=${board_parts[1]:-}
 [ -f "$kernel" ] && [ -f "$busybox" ] || { say "FAILED: no kernel or busybox for the board"; exit 1; }
 
-[ -f build/CMakeCache.txt ] || build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target board_flow mancala >/dev/null
-flow=build/tests/board_flow
+[ -f "$TEST_BUILD_DIR/CMakeCache.txt" ] || build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$TEST_BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" --target board_flow mancala \
+    >/dev/null
+flow=$TEST_BUILD_DIR/tests/board_flow
 
-work=$(realpath -m build/board-check)
+work=$(realpath -m "$TEST_BUILD_DIR/board-check")
 rm -rf "$work"
 mkdir -p "$work/root/bin" "$work/root/dev" "$work/root/proc" "$work/root/sys" "$work/root/game" \
     "$work/desktop" "$work/board"
