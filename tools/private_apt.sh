@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the sysroot scripts: an apt set-up of a folder's own (sources, lists, cache, status)
 # on the release and mirror this machine's apt already uses. The system's apt and dpkg state
 # never change; apt's signed indexes and their hashes vouch for every file fetched.
@@ -71,6 +72,7 @@ setup_private_apt() {
         /*) ;;
         *) keyring=/usr/share/keyrings/debian-archive-keyring.gpg ;;
     esac
+    # shellcheck disable=SC2034 # for the sourcing script's messages
     PRIVATE_APT_MIRROR=$mirror
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/preferences.d" "$apt_dir/lists/partial" \
         "$apt_dir/archives/partial"
