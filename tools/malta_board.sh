@@ -12,7 +12,7 @@ PRIVATE_APT_NAME=malta_board
 
 ARCH=mipsel
 KERNEL_PACKAGE=linux-image-4kc-malta
-BUSYBOX_PACKAGE=busybox-static
+BUSYBOX_PACKAGE="busybox-static"
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/malta
 codename=$(private_apt_codename)

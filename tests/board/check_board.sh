@@ -19,13 +19,17 @@ fail() {
     exit 1
 }
 
+# shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES qemu-system-mips cpio xvfb xauth xdotool imagemagick libx11-dev
 play=${1:-$(tools/device_release.sh --check-build)}
 [ -x "$play/mancala" ] || { say "FAILED: no game in '$play'"; exit 1; }
 mapfile -t board_parts < <(tools/malta_board.sh)
 kernel=${board_parts[0]:-}
 busybox=${board_parts[1]:-}
-[ -f "$kernel" ] && [ -f "$busybox" ] || { say "FAILED: no kernel or busybox for the board"; exit 1; }
+if [ ! -f "$kernel" ] || [ ! -f "$busybox" ]; then
+    say "FAILED: no kernel or busybox for the board"
+    exit 1
+fi
 
 [ -f "$TEST_BUILD_DIR/CMakeCache.txt" ] || build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$TEST_BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" --target board_flow mancala \
@@ -97,8 +101,11 @@ sed -n '/^begin files$/,/^end files$/p' "$work/data.txt" | sed '1d;$d' | base64 
     fail "the board's screens differ from the desktop's"
 for file in mancala.cfg scr/screenshot_0.png; do
     [ -f "$work/desktop/$file" ] || fail "the desktop game wrote no $file"
-    cmp "$work/desktop/$file" "$work/board/$file" || fail "the board's $file differs from the desktop's"
+    cmp "$work/desktop/$file" "$work/board/$file" ||
+        fail "the board's $file differs from the desktop's"
 done
-[ "$(cat "$work/desktop/status")" = 0 ] || fail "the desktop game ended with status $(cat "$work/desktop/status")"
+desktop_status=$(cat "$work/desktop/status")
+[ "$desktop_status" = 0 ] || fail "the desktop game ended with status $desktop_status"
 [ "$board_status" = 0 ] || fail "the game on the board ended with status '${board_status:-none}'"
-say "passed: the board played $(ls "$work/board/screens" | wc -l) screens as the desktop did"
+screens=$(find "$work/board/screens" -name '*.ppm' | wc -l)
+say "passed: the board played $screens screens as the desktop did"
