@@ -21,7 +21,13 @@ fail() {
 
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES qemu-system-mips cpio xvfb xauth xdotool imagemagick libx11-dev
-play=${1:-$(tools/device_release.sh --check-build)}
+play=${1:-}
+if [ -z "$play" ]; then
+    play=$(tools/device_release.sh --check-build) || {
+        say "FAILED: the device's check build did not build"
+        exit 1
+    }
+fi
 [ -x "$play/mancala" ] || { say "FAILED: no game in '$play'"; exit 1; }
 mapfile -t board_parts < <(tools/malta_board.sh)
 kernel=${board_parts[0]:-}
@@ -52,7 +58,7 @@ mount -t devtmpfs dev /dev
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 cd /game
-SDL_VIDEODRIVER=fbcon SDL_NOMOUSE=1 setsid -c ./mancala </dev/tty1
+SDL_VIDEODRIVER=fbcon setsid -c ./mancala </dev/tty1
 status=$?
 stty -F /dev/ttyS1 raw -echo
 {
