@@ -29,14 +29,14 @@ constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_HEIGHT = 240;
 
 enum flow_button {
-    KEY_UP,
-    KEY_DOWN,
-    KEY_LEFT,
-    KEY_RIGHT,
-    KEY_LCTRL,
-    KEY_LALT,
-    KEY_ESCAPE,
-    KEY_RETURN
+    FLOW_UP,
+    FLOW_DOWN,
+    FLOW_LEFT,
+    FLOW_RIGHT,
+    FLOW_LCTRL,
+    FLOW_LALT,
+    FLOW_ESCAPE,
+    FLOW_RETURN
 };
 
 // The same physical key for both: on the board qemu's names become Linux key codes, which the
@@ -66,55 +66,58 @@ struct flow_step {
 // The splash comes first with no key; the last step quits and leaves no screen.
 // The game: Mancala with 8 stones a pit, Human vs Human, then Human vs CPU at level 1.
 static const std::vector<flow_step> FLOW = {
-    {KEY_RETURN, "menu", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-save-config", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-exit", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-game-mode", MENU_QUIET_MS},
-    {KEY_RIGHT, "human-vs-human", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-game-rules", MENU_QUIET_MS},
-    {KEY_RIGHT, "mancala-rules", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-initial-stones", MENU_QUIET_MS},
-    {KEY_RIGHT, "stones-5", MENU_QUIET_MS},
-    {KEY_RIGHT, "stones-6", MENU_QUIET_MS},
-    {KEY_RIGHT, "stones-7", MENU_QUIET_MS},
-    {KEY_RIGHT, "stones-8", MENU_QUIET_MS},
-    {KEY_ESCAPE, "new-board", MENU_QUIET_MS},
-    {KEY_LCTRL, "south-sows-8", MOVE_QUIET_MS},
-    {KEY_RIGHT, "north-cursor-1", MENU_QUIET_MS},
-    {KEY_LCTRL, "north-sows-8", MOVE_QUIET_MS},
-    {KEY_LCTRL, "south-sows-1", MOVE_QUIET_MS},
-    {KEY_LEFT, "north-cursor-0", MENU_QUIET_MS},
-    {KEY_LCTRL, "north-sows-9", MOVE_QUIET_MS},
-    {KEY_RIGHT, "south-cursor-1", MENU_QUIET_MS},
-    {KEY_LCTRL, "south-laps-with-12", MOVE_QUIET_MS},
-    {KEY_LCTRL, "north-extra-turn", MOVE_QUIET_MS},
-    {KEY_RIGHT, "north-cursor-1-again", MENU_QUIET_MS},
-    {KEY_LCTRL, "north-captures", MOVE_QUIET_MS},
-    {KEY_ESCAPE, "menu-during-game", MENU_QUIET_MS},
-    {KEY_UP, "menu-rules-again", MENU_QUIET_MS},
-    {KEY_UP, "menu-mode-again", MENU_QUIET_MS},
-    {KEY_LEFT, "human-vs-cpu", MENU_QUIET_MS},
-    {KEY_ESCAPE, "board-human-vs-cpu", MENU_QUIET_MS},
-    {KEY_RIGHT, "south-cursor-2", MENU_QUIET_MS},
-    {KEY_LCTRL, "cpu-replies", REPLY_QUIET_MS},
-    {KEY_ESCAPE, "menu-after-reply", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-rules-3", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-stones-3", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-level", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-clock", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-screenshot", MENU_QUIET_MS},
-    {KEY_LCTRL, "board-for-screenshot", MENU_QUIET_MS},
-    {KEY_ESCAPE, "menu-screenshot-1", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-help", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-new-game", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-resign", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-back-to-game", MENU_QUIET_MS},
-    {KEY_DOWN, "menu-save-config-again", MENU_QUIET_MS},
-    {KEY_LCTRL, "config-saved", SAVE_QUIET_MS},
-    {KEY_DOWN, "menu-exit-again", MENU_QUIET_MS},
-    {KEY_LALT, "exit-prompt", MENU_QUIET_MS},
+    {FLOW_RETURN, "menu", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-save-config", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-exit", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-game-mode", MENU_QUIET_MS},
+    {FLOW_RIGHT, "human-vs-human", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-game-rules", MENU_QUIET_MS},
+    {FLOW_RIGHT, "mancala-rules", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-initial-stones", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-5", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-6", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-7", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-8", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "new-board", MENU_QUIET_MS},
+    // Seven moves from the opening of 8 stones: a lap of 12 by South, then North ends in its
+    // store and, on its extra turn, captures; South is to move again.
+    {FLOW_LCTRL, "south-sows-8", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "north-cursor-1", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-8", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "south-sows-1", MOVE_QUIET_MS},
+    {FLOW_LEFT, "north-cursor-0", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-9", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "south-cursor-1", MENU_QUIET_MS},
+    {FLOW_LCTRL, "south-laps-with-12", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "north-extra-turn", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "north-cursor-1-again", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-captures", MOVE_QUIET_MS},
+    // The computer takes North in the game under way.
+    {FLOW_ESCAPE, "menu-during-game", MENU_QUIET_MS},
+    {FLOW_UP, "menu-rules-again", MENU_QUIET_MS},
+    {FLOW_UP, "menu-mode-again", MENU_QUIET_MS},
+    {FLOW_LEFT, "human-vs-cpu", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "board-human-vs-cpu", MENU_QUIET_MS},
+    {FLOW_RIGHT, "south-cursor-2", MENU_QUIET_MS},
+    {FLOW_LCTRL, "cpu-replies", REPLY_QUIET_MS},
+    {FLOW_ESCAPE, "menu-after-reply", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-rules", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-stones", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-level", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-clock", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-screenshot", MENU_QUIET_MS},
+    {FLOW_LCTRL, "board-for-screenshot", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "menu-screenshot-1", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-help", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-new-game", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-resign", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-back-to-game", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-save-config-again", MENU_QUIET_MS},
+    {FLOW_LCTRL, "config-saved", SAVE_QUIET_MS},
+    {FLOW_DOWN, "menu-exit-again", MENU_QUIET_MS},
+    {FLOW_LALT, "exit-prompt", MENU_QUIET_MS},
 };
-static constexpr flow_button QUIT_KEY = KEY_LALT;
+static constexpr flow_button QUIT_KEY = FLOW_LALT;
 
 constexpr int SPLASH_TIMEOUT_MS = 120000; // the board boots first
 constexpr int CHANGE_TIMEOUT_MS = 30000;
@@ -287,10 +290,12 @@ static int run_desktop(const std::string &out_dir) {
     if (done) {
         const int status = wait_for_exit(game, 10000);
         std::ofstream(out_dir + "/status") << status << "\n";
+        // What the game did not write is missing here too, and the comparison says so.
+        std::error_code ignored;
         fs::copy(folder + "/mancala.cfg", out_dir + "/mancala.cfg",
-                 fs::copy_options::overwrite_existing);
+                 fs::copy_options::overwrite_existing, ignored);
         fs::copy(folder + "/scr", out_dir + "/scr",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
     }
     kill_game(game);
     stop_x_server(server);
