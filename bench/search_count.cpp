@@ -43,8 +43,7 @@ search_result search_once(const bench_position &position, int32_t level, bool pr
         column = choose_cpu_move();
     } else if (prepare_search()) {
         const move_handle chosen = search_board_best_move(position.rules, position.side, level);
-        const int k = chosen != nullptr ? *static_cast<const move_record *>(chosen) : 0;
-        column = position.side == NORTH ? k : SEARCH_ROW_PITS - 1 - k;
+        column = chosen != nullptr ? column_of_move(position.side, chosen) : -1;
     }
     return {column, search_node_count - before};
 }

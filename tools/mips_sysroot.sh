@@ -2,9 +2,9 @@
 # Builds a sysroot of Debian's mipsel libraries for the whole game (SDL 1.2, SDL_image, libpng,
 # zlib and what they need at run time) and prints its path.
 # Usage: tools/mips_sysroot.sh [folder]   (default build-sysroot-mipsel/)
-# The packages come from the release and mirror this machine's apt already uses, through an apt
-# set-up of the folder's own (sources, lists, cache, status), and are unpacked with dpkg-deb -x:
-# the system's apt and dpkg state never change. A sysroot of the same package list is reused.
+# The packages come through an apt set-up of the folder's own (tools/private_apt.sh) and are
+# unpacked with dpkg-deb -x: the system's apt and dpkg state never change. A sysroot of the same
+# package list is reused.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,107 +23,19 @@ stamp=$sysroot/.packages
 
 say() { echo "mips_sysroot: $*" >&2; }
 
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-if [ -z "$codename" ]; then
-    say "this machine's Debian release is unknown (no VERSION_CODENAME in /etc/os-release)"
-    exit 1
-fi
+. tools/private_apt.sh
+PRIVATE_APT_NAME=mips_sysroot
+codename=$(private_apt_codename)
 wanted="$ARCH $codename runtime: $RUNTIME_PACKAGES dev: $DEV_PACKAGES"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     echo "$sysroot"
     exit 0
 fi
 
-# Prints "URI KEYRING" of the first entry of the host's sources for the main suite of the
-# release (not -updates, not -security: the security archive has no mipsel), in either format.
-find_mirror() {
-    local f
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        awk -v suite="$codename" '
-            $1 == "deb" {
-                keyring = ""; i = 2
-                if ($2 ~ /^\[/) {
-                    for (; i <= NF; i++) {
-                        if ($i ~ /signed-by=/) { keyring = $i; sub(/.*signed-by=/, "", keyring); sub(/\]$/, "", keyring) }
-                        if ($i ~ /\]$/) { i++; break }
-                    }
-                }
-                if ($(i + 1) == suite) { for (j = i + 2; j <= NF; j++) if ($j == "main") { print $i, keyring; exit } }
-            }' "$f"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk -v suite="$codename" '
-            function flush() {
-                if (types ~ /(^| )deb( |$)/ && enabled != "no" && (" " suites " ") ~ (" " suite " ") &&
-                    (" " components " ") ~ / main /) { split(uris, u, " "); print u[1], keyring; found = 1 }
-                types = uris = suites = components = keyring = enabled = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); if (found) exit; next }
-            /^[ \t]/ { next }
-            {
-                key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
-                if (key == "types") types = $0
-                else if (key == "uris") uris = $0
-                else if (key == "suites") suites = $0
-                else if (key == "components") components = $0
-                else if (key == "signed-by") keyring = $0
-                else if (key == "enabled") enabled = tolower($0)
-            }
-            END { if (!found) flush() }' "$f"
-    done
-}
-
-read -r mirror keyring < <(find_mirror | head -1) || true
-if [ -z "${mirror:-}" ]; then
-    say "no source for '$codename main' in /etc/apt/sources.list or /etc/apt/sources.list.d/"
-    exit 1
-fi
-# A key written into the entry itself is no file to point at; the archive's own keyring is.
-case ${keyring:-} in
-    /*) ;;
-    *) keyring=/usr/share/keyrings/debian-archive-keyring.gpg ;;
-esac
-say "building a $ARCH sysroot from $mirror $codename main in $sysroot"
-
 rm -rf "$apt_dir" "$sysroot.new"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/preferences.d" "$apt_dir/lists/partial" \
-    "$apt_dir/archives/partial" "$apt_dir/debs" "$sysroot.new"
-: >"$apt_dir/status"
-echo "deb [arch=$ARCH signed-by=$keyring] $mirror $codename main" >"$apt_dir/sources.list"
-# Read after the host's configuration, whose proxy and archive settings still apply; its hooks
-# would act on the host's own catalogues, so they are cleared.
-cat >"$apt_dir/apt.conf" <<EOF
-#clear APT::Update::Pre-Invoke;
-#clear APT::Update::Post-Invoke;
-#clear APT::Update::Post-Invoke-Success;
-#clear DPkg::Pre-Invoke;
-#clear DPkg::Post-Invoke;
-#clear DPkg::Pre-Install-Pkgs;
-Acquire::IndexTargets::deb::DEP-11::DefaultEnabled "false";
-Acquire::IndexTargets::deb::Contents-deb::DefaultEnabled "false";
-Acquire::Languages "none";
-APT::Architecture "$ARCH";
-APT::Architectures { "$ARCH"; };
-APT::Sandbox::User "root";
-Dir::Etc::SourceList "$apt_dir/sources.list";
-Dir::Etc::SourceParts "$apt_dir/sources.list.d";
-Dir::Etc::Preferences "$apt_dir/preferences";
-Dir::Etc::PreferencesParts "$apt_dir/preferences.d";
-Dir::State "$apt_dir";
-Dir::State::Lists "$apt_dir/lists";
-Dir::State::status "$apt_dir/status";
-Dir::State::extended_states "$apt_dir/extended_states";
-Dir::Cache "$apt_dir";
-Dir::Cache::Archives "$apt_dir/archives";
-Dir::Cache::pkgcache "";
-Dir::Cache::srcpkgcache "";
-Dir::Log "$apt_dir";
-Debug::NoLocking "true";
-EOF
-private_apt() { apt-get -q -c "$apt_dir/apt.conf" "$@"; }
+setup_private_apt "$apt_dir" "$ARCH" "$codename"
+mkdir -p "$apt_dir/debs" "$sysroot.new"
+say "building a $ARCH sysroot from $PRIVATE_APT_MIRROR $codename main in $sysroot"
 
 private_apt update >/dev/null
 # The simulated installation on an empty system is the true closure; apt-cache depends would

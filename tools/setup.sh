@@ -44,16 +44,31 @@ ensure_packages() {
 # Configures and builds everything, tests and benchmarks too, in build-test/ with the given extra
 # cmake arguments.
 build_project() {
-    local jobs
-    jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S . -B "$TEST_BUILD_DIR" -DMANCALA_TESTS=ON -DMANCALA_BENCH=ON "$@" || return 1
-    cmake --build "$TEST_BUILD_DIR" -j "$jobs" || return 1
+    cmake --build "$TEST_BUILD_DIR" -j "$(build_jobs)" || return 1
 }
 
 # Configures build/ for the game alone and builds the game and its runnable folder build/run/.
 build_game() {
-    local jobs
-    jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S . -B "$GAME_BUILD_DIR" -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF "$@" || return 1
-    cmake --build "$GAME_BUILD_DIR" -j "$jobs" --target mancala || return 1
+    cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
+}
+
+# How many compilers to run at once.
+build_jobs() {
+    nproc 2>/dev/null || echo 2
+}
+
+# Configures cross build folder $1 for the sysroot $2 with the remaining cmake arguments. The
+# toolchain's link flags are fixed when a folder is first configured: a folder made for another
+# sysroot starts again.
+configure_cross_build() {
+    local dir=$1 sysroot=$2
+    shift 2
+    if [ -f "$dir/CMakeCache.txt" ] &&
+        ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mipsel.cmake \
+        -DMANCALA_SYSROOT="$sysroot" "$@"
 }

@@ -14,19 +14,12 @@ packages="cmake make pkg-config qemu-user libgtest-dev"
 ensure_packages $packages
 sysroot=${MANCALA_SYSROOT:-$(tools/mips_sysroot.sh)}
 
-# The toolchain's link flags are fixed when a build folder is first configured: a folder made
-# for another sysroot (or for the logic alone, linked statically) starts again.
-if [ -f build-mips/CMakeCache.txt ] &&
-    ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" build-mips/CMakeCache.txt; then
-    rm -rf build-mips
-fi
-
-jobs=$(nproc 2>/dev/null || echo 2)
 # Never a device build here: the emulated tests would reach this machine's /dev/mem (CMake
 # refuses one as well).
-cmake -S . -B build-mips -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mipsel.cmake \
-    -DMANCALA_SYSROOT="$sysroot" ${MANCALA_CROSS_PREFIX:+-DMANCALA_CROSS_PREFIX="$MANCALA_CROSS_PREFIX"} \
+configure_cross_build build-mips "$sysroot" \
+    ${MANCALA_CROSS_PREFIX:+-DMANCALA_CROSS_PREFIX="$MANCALA_CROSS_PREFIX"} \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_CORE_ONLY=OFF -DMANCALA_BENCH=OFF \
     -DMANCALA_DEVICE=OFF
+jobs=$(build_jobs)
 cmake --build build-mips -j "$jobs"
 ctest --test-dir build-mips --output-on-failure -j "$jobs"

@@ -16,6 +16,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "test_package: skipped: installing the package needs root (CI runs the tests as root)"
     exit 0
 fi
+# Test runs on one machine share the system's package: one at a time.
+exec 9>/var/lock/mancala-awari-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     echo "test_package: $package is installed already; remove it first (dpkg -r $package)" >&2
     exit 1

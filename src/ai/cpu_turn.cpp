@@ -35,6 +35,5 @@ int choose_cpu_move() {
         search_board_pruned_move(game_state.game_rules, side, game_state.level);
     if (chosen == nullptr)
         return game_state.cursor[side];
-    const int k = *static_cast<const move_record *>(chosen);
-    return side == NORTH ? k : SEARCH_ROW_PITS - 1 - k;
+    return column_of_move(side, chosen);
 }

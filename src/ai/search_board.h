@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ai/negamax.h"
+#include "game/game_state.h"
 
 // Bytes 0..5 hold South's row and 6..11 North's, each in search order: row index k of side s is
 // byte 6 * s + k, pit 5 - k for South and pit 11 - k for North. Sowing runs from row index k
@@ -41,6 +42,13 @@ constexpr int SEARCH_MAX_STONES = 255;
 
 // The row index 0..5 of the pit to play in the mover's row.
 using move_record = int8_t;
+
+// The cursor column of the pit that a move of side plays: the row index counts from the pit
+// before side's store, the cursor from the left.
+inline int column_of_move(int side, move_handle move) {
+    const int k = *static_cast<const move_record *>(move);
+    return side == NORTH ? k : SEARCH_ROW_PITS - 1 - k;
+}
 
 struct move_list {
     std::array<move_record, SEARCH_ROW_PITS> records;

@@ -141,6 +141,12 @@ void exit_handler() {
     std::fflush(stdout);
     std::fflush(stderr);
     close_hardware();
+#ifdef __GLIBC__
     fcloseall();
+#else
+    // fcloseall is glibc's alone. Elsewhere exit closes the streams left once this handler
+    // returns; their data goes out now, before the sync.
+    std::fflush(nullptr);
+#endif
     sync();
 }

@@ -17,8 +17,8 @@ static constexpr int CONFIG_LINE_BYTES = 512;
 // The file is five short lines; one far larger is not a settings file and counts as missing.
 static constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;
 
-// A level past the menu's would have the exhaustive search run for hours, so a level is brought
-// to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
+// A level past the menu's would have the search run for minutes on the handheld, so a level is
+// brought to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
 // count per pit past these falls back to the start-up default. A mode the menu does not offer
 // would be shown as one mode and played as another, so it falls back to the default too.
 // Everything else is kept as read.

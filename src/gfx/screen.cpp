@@ -157,7 +157,10 @@ int open_screen() {
 }
 
 int start_video() {
-    if (!open_screen())
+    hold_hangup_signal();
+    const int opened = open_screen();
+    release_hangup_signal();
+    if (!opened)
         return 0;
     show_splash();
     return 1;

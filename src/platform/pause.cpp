@@ -26,7 +26,10 @@ static void sleep_us(uint32_t duration_us) {
         const uint32_t slice_us = duration_us < SLEEP_SLICE_US ? duration_us : SLEEP_SLICE_US;
         duration_us -= slice_us;
         timespec left{0, static_cast<long>(slice_us) * 1000};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR)
+        // Not nanosleep: musl passes it one buffer for the request and what is left, and
+        // qemu's user mode (before its fix 2bf4854e79) fills that with garbage when a signal
+        // lands just before the sleep, so the restarted sleep could last for ever.
+        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR)
             check_quit_request();
         check_quit_request();
     }

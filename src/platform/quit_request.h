@@ -10,6 +10,12 @@ extern volatile std::sig_atomic_t quit_request_pending;
 void install_quit_signals();
 void request_quit();
 
+// Around the display's start-up: SDL's framebuffer console gives up the terminal the program
+// was started from, which for a session leader raises SIGHUP. That hang-up is the program's
+// own and is dropped; any other stays a quit request once released.
+void hold_hangup_signal();
+void release_hangup_signal();
+
 // How a quit request ends the program; the screen installs the same ending as the menu's Exit.
 // nullptr restores the plain exit with status 0.
 using quit_action_fn = void (*)();

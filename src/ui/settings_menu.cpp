@@ -110,7 +110,7 @@ static menu_outcome open_help() {
 static menu_outcome start_new_game() {
     apply_menu_settings();
     new_game();
-    // Applied once more, as on every way out; by then only set_cpu_clock has anything to do.
+    // Applied again, as the other leaving items do; by then only set_cpu_clock has anything to do.
     apply_menu_settings();
     return menu_outcome::leave;
 }

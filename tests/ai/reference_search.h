@@ -34,8 +34,7 @@ inline root_choice choose_with(board_search_fn search) {
     const uint64_t nodes = search_node_count - before;
     if (chosen == nullptr)
         return {-1, drawn_tie_breaks, nodes};
-    const int k = *static_cast<const move_record *>(chosen);
-    return {side == NORTH ? k : SEARCH_ROW_PITS - 1 - k, drawn_tie_breaks, nodes};
+    return {column_of_move(side, chosen), drawn_tie_breaks, nodes};
 }
 
 // The exhaustive search, the reference that the game's pruned one is held to.

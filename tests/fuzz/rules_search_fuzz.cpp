@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/cpu_turn.h"
+#include "ai/reference_search.h"
 #include "ai/search_board.h"
 #include "game/availability.h"
 #include "game/game_end.h"
@@ -42,32 +43,6 @@ static int32_t pit_from(uint8_t byte, int stones_so_far) {
     return std::min(wanted, SEARCH_MAX_STONES - stones_so_far);
 }
 
-static std::vector<int> drawn_ties;
-static move_handle chosen_move;
-
-static int record_tie(int root_index) {
-    drawn_ties.push_back(root_index);
-    return draw_tie_break(root_index);
-}
-
-// The root moves at which a search of the side to move drew a tie-break; its choice goes to
-// chosen_move.
-static std::vector<int> ties_of(move_handle (*search)(int32_t, int, int, tie_break_fn)) {
-    drawn_ties.clear();
-    chosen_move = nullptr;
-    if (prepare_search())
-        chosen_move =
-            search(game_state.game_rules, game_state.side_to_move, game_state.level, record_tie);
-    return drawn_ties;
-}
-
-static int column_of(move_handle move) {
-    if (move == nullptr)
-        std::abort(); // a playable pit exists, so both searches have a move
-    const int k = *static_cast<const move_record *>(move);
-    return game_state.side_to_move == NORTH ? k : SEARCH_ROW_PITS - 1 - k;
-}
-
 // An arbitrary board within the search's bound, either rule set, either side to move: the
 // computer, at a level of 1 to 10, and a human take turns until the game ends or the input runs
 // out.
@@ -99,12 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             // rand: the same column, the same tie-breaks at the same root moves.
             const unsigned seed = data[i];
             glibc_srand(seed);
-            const std::vector<int> reference_ties = ties_of(search_board_best_move);
-            const int reference = column_of(chosen_move);
+            const root_choice exhaustive = choose_with(search_board_best_move);
+            const int reference = exhaustive.column;
+            // A playable pit exists, so both searches have a move.
+            if (reference < 0)
+                std::abort();
             const int after = glibc_rand();
             glibc_srand(seed);
-            if (ties_of(search_board_pruned_move) != reference_ties ||
-                column_of(chosen_move) != reference)
+            const root_choice pruned = choose_with(search_board_pruned_move);
+            if (pruned.tie_breaks != exhaustive.tie_breaks || pruned.column != reference)
                 std::abort();
             glibc_srand(seed);
             const int column = choose_cpu_move();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -97,6 +99,67 @@ TEST(QuitRequest, TheProbeIsAskedAtEveryPause) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "quit action ran");
+}
+
+// Makes this process what a launcher starts: the leader of a session of its own, whose
+// controlling terminal is a fresh pseudo-terminal. Returns the terminal's master side.
+int lead_a_session_with_a_terminal() {
+    if (setsid() < 0)
+        std::abort();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        std::abort();
+    const int terminal = open(ptsname(master), O_RDWR);
+    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0)
+        std::abort();
+    return master;
+}
+
+// What SDL's framebuffer console does to take a console of its own.
+void give_up_the_terminal() {
+    const int fd = open("/dev/tty", O_RDWR);
+    if (fd < 0 || ioctl(fd, TIOCNOTTY, 0) != 0)
+        std::abort();
+    close(fd);
+}
+
+struct hangup_case {
+    const char *name;
+    bool start_gives_up_terminal;
+    bool terminal_hangs_up_during_start;
+    bool terminal_hangs_up_after_start;
+    bool quits;
+};
+
+TEST(QuitRequest, OnlyAHangUpOfTheStartingTerminalIsAQuitRequest) {
+    const hangup_case cases[] = {
+        {"the video start-up gives up the terminal", true, false, false, false},
+        {"the terminal hangs up while the video starts", false, true, false, true},
+        {"the terminal hangs up after the video started", false, false, true, true},
+    };
+    for (const hangup_case &c : cases) {
+        EXPECT_EXIT(
+            {
+                end_child_after_a_while();
+                const int master = lead_a_session_with_a_terminal();
+                install_quit_signals();
+                set_quit_action(say_quit_and_exit);
+                hold_hangup_signal();
+                if (c.start_gives_up_terminal)
+                    give_up_the_terminal();
+                // The master's last close hangs the terminal up.
+                if (c.terminal_hangs_up_during_start)
+                    close(master);
+                release_hangup_signal();
+                if (c.terminal_hangs_up_after_start)
+                    close(master);
+                check_quit_request();
+                std::fputs("still running\n", stderr);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), c.quits ? "quit action ran" : "still running")
+            << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,433 @@
+// Drives one scripted session of the game, on the desktop under Xvfb or on the emulated board
+// through qemu's monitor, and keeps every stable screen; then compares two such sessions.
+//   board_flow desktop OUT_DIR               the staged desktop game (a fresh copy of it)
+//   board_flow board MONITOR_SOCKET OUT_DIR  the game the board has started
+//   board_flow compare DESKTOP_DIR BOARD_DIR the screens of both, pixel for pixel in RGB565
+// OUT_DIR/screens/ receives one PPM per screen; the desktop adds its mancala.cfg, scr/ and its
+// exit status to OUT_DIR.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/game_session.h"
+
+namespace fs = std::filesystem;
+
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+
+enum flow_button {
+    FLOW_UP,
+    FLOW_DOWN,
+    FLOW_LEFT,
+    FLOW_RIGHT,
+    FLOW_LCTRL,
+    FLOW_LALT,
+    FLOW_ESCAPE,
+    FLOW_RETURN
+};
+
+// The same physical key for both: on the board qemu's names become Linux key codes, which the
+// console hands the game as scancodes.
+struct key_names {
+    const char *xdotool;
+    const char *qemu;
+};
+static constexpr key_names KEY_NAMES[] = {
+    {"Up", "up"},          {"Down", "down"}, {"Left", "left"},  {"Right", "right"},
+    {"Control_L", "ctrl"}, {"Alt_L", "alt"}, {"Escape", "esc"}, {"Return", "ret"},
+};
+
+// Quiet times: a screen counts as settled once it has stayed the same this long. A move shows
+// a new frame every 300 ms; the computer thinks for 1.5 s before its own.
+constexpr int MENU_QUIET_MS = 500;
+constexpr int MOVE_QUIET_MS = 1200;
+constexpr int REPLY_QUIET_MS = 2500;
+constexpr int SAVE_QUIET_MS = 2000; // the save message stays up for one second
+
+struct flow_step {
+    flow_button key;
+    const char *screen;
+    int quiet_ms;
+};
+
+// The splash comes first with no key; the last step quits and leaves no screen.
+// The game: Mancala with 8 stones a pit, Human vs Human, then Human vs CPU at level 1.
+static const std::vector<flow_step> FLOW = {
+    {FLOW_RETURN, "menu", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-save-config", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-exit", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-game-mode", MENU_QUIET_MS},
+    {FLOW_RIGHT, "human-vs-human", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-game-rules", MENU_QUIET_MS},
+    {FLOW_RIGHT, "mancala-rules", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-initial-stones", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-5", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-6", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-7", MENU_QUIET_MS},
+    {FLOW_RIGHT, "stones-8", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "new-board", MENU_QUIET_MS},
+    // Seven moves from the opening of 8 stones: a lap of 12 by South, then North ends in its
+    // store and, on its extra turn, captures; South is to move again.
+    {FLOW_LCTRL, "south-sows-8", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "north-cursor-1", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-8", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "south-sows-1", MOVE_QUIET_MS},
+    {FLOW_LEFT, "north-cursor-0", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-9", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "south-cursor-1", MENU_QUIET_MS},
+    {FLOW_LCTRL, "south-laps-with-12", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "north-extra-turn", MOVE_QUIET_MS},
+    {FLOW_RIGHT, "north-cursor-1-again", MENU_QUIET_MS},
+    {FLOW_LCTRL, "north-captures", MOVE_QUIET_MS},
+    // The computer takes North in the game under way.
+    {FLOW_ESCAPE, "menu-during-game", MENU_QUIET_MS},
+    {FLOW_UP, "menu-rules-again", MENU_QUIET_MS},
+    {FLOW_UP, "menu-mode-again", MENU_QUIET_MS},
+    {FLOW_LEFT, "human-vs-cpu", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "board-human-vs-cpu", MENU_QUIET_MS},
+    {FLOW_RIGHT, "south-cursor-2", MENU_QUIET_MS},
+    {FLOW_LCTRL, "cpu-replies", REPLY_QUIET_MS},
+    {FLOW_ESCAPE, "menu-after-reply", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-rules", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-stones", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-level", MENU_QUIET_MS},
+    {FLOW_DOWN, "reply-menu-clock", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-screenshot", MENU_QUIET_MS},
+    {FLOW_LCTRL, "board-for-screenshot", MENU_QUIET_MS},
+    {FLOW_ESCAPE, "menu-screenshot-1", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-help", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-new-game", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-resign", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-back-to-game", MENU_QUIET_MS},
+    {FLOW_DOWN, "menu-save-config-again", MENU_QUIET_MS},
+    {FLOW_LCTRL, "config-saved", SAVE_QUIET_MS},
+    {FLOW_DOWN, "menu-exit-again", MENU_QUIET_MS},
+    {FLOW_LALT, "exit-prompt", MENU_QUIET_MS},
+};
+static constexpr flow_button QUIT_KEY = FLOW_LALT;
+
+constexpr int SPLASH_TIMEOUT_MS = 120000; // the board boots first
+constexpr int CHANGE_TIMEOUT_MS = 30000;
+constexpr int SETTLE_TIMEOUT_MS = 60000;
+constexpr int GRAB_INTERVAL_MS = 40;
+constexpr int MONITOR_TIMEOUT_MS = 20000;
+
+// 320x240 in RGB888 as grabbed.
+using screen_image = std::vector<uint8_t>;
+
+enum grab_result { GRAB_TAKEN, GRAB_NOT_YET, GRAB_SIDE_GONE };
+
+// One side of the comparison: how it presses a key and grabs its screen.
+struct screen_driver {
+    std::function<void(flow_button)> press;
+    std::function<grab_result(screen_image &)> grab;
+};
+
+static bool all_black(const screen_image &screen) {
+    for (uint8_t value : screen)
+        if (value >= 8)
+            return false;
+    return true;
+}
+
+static int elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - since)
+                                .count());
+}
+
+static void pause_between_grabs() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(GRAB_INTERVAL_MS));
+}
+
+// Waits for the screen to differ from previous (any picture when previous is empty), then for
+// it to stay the same for quiet_ms; a black screen is a passing frame, never a settled one.
+static bool wait_for_settled_screen(const screen_driver &driver, const screen_image &previous,
+                                    int quiet_ms, int change_timeout_ms, screen_image &settled,
+                                    std::string &failure) {
+    const auto start = std::chrono::steady_clock::now();
+    screen_image current;
+    for (;;) {
+        const grab_result result = driver.grab(current);
+        if (result == GRAB_SIDE_GONE) {
+            failure = "it stopped answering";
+            return false;
+        }
+        if (result == GRAB_TAKEN && current != previous)
+            break;
+        if (elapsed_ms(start) > change_timeout_ms) {
+            failure =
+                "the screen did not change within " + std::to_string(change_timeout_ms) + " ms";
+            return false;
+        }
+        pause_between_grabs();
+    }
+    const auto settle_start = std::chrono::steady_clock::now();
+    auto same_since = settle_start;
+    screen_image next;
+    for (;;) {
+        pause_between_grabs();
+        const grab_result result = driver.grab(next);
+        if (result == GRAB_SIDE_GONE) {
+            failure = "it stopped answering";
+            return false;
+        }
+        if (result == GRAB_TAKEN && next != current) {
+            current = next;
+            same_since = std::chrono::steady_clock::now();
+        } else if (elapsed_ms(same_since) >= quiet_ms && !all_black(current)) {
+            settled = current;
+            return true;
+        }
+        if (elapsed_ms(settle_start) > SETTLE_TIMEOUT_MS) {
+            failure =
+                "the screen did not settle within " + std::to_string(SETTLE_TIMEOUT_MS) + " ms";
+            return false;
+        }
+    }
+}
+
+static bool write_ppm(const std::string &path, const screen_image &screen) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << SCREEN_WIDTH << " " << SCREEN_HEIGHT << "\n255\n";
+    out.write(reinterpret_cast<const char *>(screen.data()),
+              static_cast<std::streamsize>(screen.size()));
+    return static_cast<bool>(out);
+}
+
+// Reads a binary PPM and keeps its top-left 320x240; false when it is smaller or not one.
+static bool read_ppm_top(const std::string &path, screen_image &screen, int &width, int &height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max_value = 0;
+    if (!(in >> magic >> width >> height >> max_value) || magic != "P6" || max_value != 255)
+        return false;
+    in.get();
+    if (width < SCREEN_WIDTH || height < SCREEN_HEIGHT)
+        return false;
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    screen.resize(SCREEN_WIDTH * SCREEN_HEIGHT * 3);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        if (!in.read(reinterpret_cast<char *>(row.data()),
+                     static_cast<std::streamsize>(row.size())))
+            return false;
+        std::memcpy(&screen[static_cast<size_t>(y) * SCREEN_WIDTH * 3], row.data(),
+                    SCREEN_WIDTH * 3);
+    }
+    return true;
+}
+
+static std::string screen_file(size_t index, const char *name) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu-", index);
+    return std::string(number) + name + ".ppm";
+}
+
+// Runs the whole flow; the screens go to screens_dir. Says what went wrong on failure.
+static bool run_flow(const screen_driver &driver, const std::string &screens_dir,
+                     const char *side) {
+    fs::create_directories(screens_dir);
+    screen_image screen;
+    std::string failure;
+    if (!wait_for_settled_screen(driver, {}, MENU_QUIET_MS, SPLASH_TIMEOUT_MS, screen, failure)) {
+        std::cerr << side << ": no splash: " << failure << "\n";
+        return false;
+    }
+    write_ppm(screens_dir + "/" + screen_file(0, "splash"), screen);
+    for (size_t i = 0; i < FLOW.size(); ++i) {
+        const flow_step &step = FLOW[i];
+        driver.press(step.key);
+        screen_image next;
+        if (!wait_for_settled_screen(driver, screen, step.quiet_ms, CHANGE_TIMEOUT_MS, next,
+                                     failure)) {
+            std::cerr << side << ": after " << KEY_NAMES[step.key].xdotool << ", waiting for "
+                      << step.screen << ": " << failure << "\n";
+            return false;
+        }
+        screen = next;
+        write_ppm(screens_dir + "/" + screen_file(i + 1, step.screen), screen);
+    }
+    driver.press(QUIT_KEY);
+    return true;
+}
+
+static int run_desktop(const std::string &out_dir) {
+    x_server server;
+    if (!start_x_server(server, "320x240x24")) {
+        std::cerr << "desktop: Xvfb did not start\n";
+        return 1;
+    }
+    game_process game;
+    const std::string folder = copy_run_folder();
+    bool done =
+        !folder.empty() && start_game(game, folder, server.display) && focus_game_window(game);
+    if (!done)
+        std::cerr << "desktop: the game's window did not appear; " << stderr_of(game) << "\n";
+    const screen_driver driver = {
+        [&](flow_button key) { press(game, KEY_NAMES[key].xdotool); },
+        [&](screen_image &screen) {
+            rgb_image image;
+            if (!capture_screen(game, image))
+                return GRAB_NOT_YET;
+            screen = std::move(image.rgb);
+            return GRAB_TAKEN;
+        },
+    };
+    done = done && run_flow(driver, out_dir + "/screens", "desktop");
+    if (done) {
+        const int status = wait_for_exit(game, 10000);
+        std::ofstream(out_dir + "/status") << status << "\n";
+        // What the game did not write is missing here too, and the comparison says so.
+        std::error_code ignored;
+        fs::copy(folder + "/mancala.cfg", out_dir + "/mancala.cfg",
+                 fs::copy_options::overwrite_existing, ignored);
+        fs::copy(folder + "/scr", out_dir + "/scr",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
+    }
+    kill_game(game);
+    stop_x_server(server);
+    remove_folder(folder);
+    return done ? 0 : 1;
+}
+
+// qemu's human monitor: one command at a time, answered up to its next prompt.
+struct monitor_link {
+    int fd = -1;
+};
+
+static bool read_to_prompt(const monitor_link &monitor) {
+    static const std::string PROMPT = "(qemu) ";
+    std::string seen;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(monitor.fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        seen.append(buffer, static_cast<size_t>(got));
+        if (seen.size() >= PROMPT.size() &&
+            seen.compare(seen.size() - PROMPT.size(), PROMPT.size(), PROMPT) == 0)
+            return true;
+    }
+}
+
+static bool open_monitor(monitor_link &monitor, const std::string &socket_path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket_path.size() >= sizeof address.sun_path)
+        return false;
+    std::strcpy(address.sun_path, socket_path.c_str());
+    // qemu opens the socket a moment after it starts.
+    const bool connected = wait_until(
+        [&] {
+            if (monitor.fd >= 0)
+                close(monitor.fd);
+            monitor.fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            return monitor.fd >= 0 &&
+                   connect(monitor.fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        },
+        MONITOR_TIMEOUT_MS);
+    return connected && read_to_prompt(monitor);
+}
+
+static bool send_command(const monitor_link &monitor, const std::string &command) {
+    const std::string line = command + "\n";
+    return send(monitor.fd, line.data(), line.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(line.size()) &&
+           read_to_prompt(monitor);
+}
+
+static int run_board(const std::string &socket_path, const std::string &out_dir) {
+    monitor_link monitor;
+    if (!open_monitor(monitor, socket_path)) {
+        std::cerr << "board: no monitor at " << socket_path << "\n";
+        return 1;
+    }
+    const std::string dump = out_dir + "/dump.ppm";
+    const screen_driver driver = {
+        [&](flow_button key) {
+            send_command(monitor, std::string("sendkey ") + KEY_NAMES[key].qemu);
+        },
+        [&](screen_image &screen) {
+            // qemu closes its monitor when the board powers off.
+            if (!send_command(monitor, "screendump " + dump))
+                return GRAB_SIDE_GONE;
+            int width = 0, height = 0;
+            // Until the game sets its mode the console's own picture is on the screen.
+            return read_ppm_top(dump, screen, width, height) && width == SCREEN_WIDTH
+                       ? GRAB_TAKEN
+                       : GRAB_NOT_YET;
+        },
+    };
+    const bool done = run_flow(driver, out_dir + "/screens", "board");
+    fs::remove(dump);
+    close(monitor.fd);
+    return done ? 0 : 1;
+}
+
+static uint16_t rgb565_at(const screen_image &screen, size_t pixel) {
+    const uint8_t *p = &screen[pixel * 3];
+    return static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+}
+
+static int run_compare(const std::string &desktop_dir, const std::string &board_dir) {
+    int screens = 0, mismatches = 0;
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(desktop_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names) {
+        screen_image desktop, board;
+        int width = 0, height = 0;
+        ++screens;
+        if (!read_ppm_top(desktop_dir + "/" + name, desktop, width, height) ||
+            !read_ppm_top(board_dir + "/" + name, board, width, height)) {
+            std::cerr << name << ": missing on one side\n";
+            ++mismatches;
+            continue;
+        }
+        int differing = 0;
+        size_t first = 0;
+        for (size_t pixel = 0; pixel < SCREEN_WIDTH * SCREEN_HEIGHT; ++pixel)
+            if (rgb565_at(desktop, pixel) != rgb565_at(board, pixel) && differing++ == 0)
+                first = pixel;
+        if (differing > 0) {
+            std::cerr << name << ": " << differing << " pixels differ, the first at ("
+                      << first % SCREEN_WIDTH << ", " << first / SCREEN_WIDTH << "): desktop 0x"
+                      << std::hex << rgb565_at(desktop, first) << ", board 0x"
+                      << rgb565_at(board, first) << std::dec << "\n";
+            ++mismatches;
+        }
+    }
+    if (screens != static_cast<int>(FLOW.size()) + 1) {
+        std::cerr << "the desktop kept " << screens << " screens of " << FLOW.size() + 1 << "\n";
+        return 1;
+    }
+    std::cout << screens - mismatches << " of " << screens << " screens the same in RGB565\n";
+    return mismatches == 0 ? 0 : 1;
+}
+
+int main(int argc, char **argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "desktop" && argc == 3)
+        return run_desktop(argv[2]);
+    if (mode == "board" && argc == 4)
+        return run_board(argv[2], argv[3]);
+    if (mode == "compare" && argc == 4)
+        return run_compare(argv[2], argv[3]);
+    std::cerr << "usage: board_flow desktop OUT_DIR | board MONITOR_SOCKET OUT_DIR |"
+                 " compare DESKTOP_SCREENS BOARD_SCREENS\n";
+    return 2;
+}
