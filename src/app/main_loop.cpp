@@ -11,8 +11,10 @@
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "gfx/board_view.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
+#include "platform/pause.h"
 #include "ui/settings_menu.h"
 
 // These act once per press; the other buttons repeat while held.
@@ -31,6 +33,22 @@ void init_settings() {
     load_config();
     new_game();
     set_cpu_clock(game_state.cpu_clock);
+}
+
+// Below the score, where the board shows nothing else; the redraw that follows erases it.
+static constexpr int SCREENSHOT_MESSAGE_X = 10;
+static constexpr int SCREENSHOT_MESSAGE_Y = 200;
+
+static void draw_screenshot_failure() {
+    draw_game();
+    print_text(SCREENSHOT_MESSAGE_X, SCREENSHOT_MESSAGE_Y, MENU_SAVE_FAILED_TEXT,
+               map_color(255, 0, 0));
+}
+
+static void show_screenshot_failure() {
+    present_frame(draw_screenshot_failure);
+    pause_us(MENU_MESSAGE_US);
+    redraw_requested = 1;
 }
 
 void redraw_burst() {
@@ -52,7 +70,8 @@ void main_loop_pass(main_loop_state &state) {
     if (game_state.screenshot_requested) {
         game_state.screenshot_requested = 0;
         present_frame(draw_game, 2);
-        take_screenshot();
+        if (!take_screenshot())
+            show_screenshot_failure();
     }
 
     if (redraw_requested) {
@@ -117,8 +136,10 @@ void main_loop() {
 }
 
 void exit_handler() {
-    std::fclose(stdout);
-    std::fclose(stderr);
+    // Flushed, not closed: what the sanitizers report after the exit handlers must still reach
+    // the error stream.
+    std::fflush(stdout);
+    std::fflush(stderr);
     close_hardware();
 #ifdef __GLIBC__
     fcloseall();

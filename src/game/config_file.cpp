@@ -14,11 +14,17 @@
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
+// The file is five short lines; one far larger is not a settings file and counts as missing.
+static constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;
+
 // A level past the menu's would have the search run for minutes on the handheld, so a level is
 // brought to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
-// count per pit past these falls back to the start-up default. Everything else is kept as read.
+// count per pit past these falls back to the start-up default. A mode the menu does not offer
+// would be shown as one mode and played as another, so it falls back to the default too.
+// Everything else is kept as read.
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
+static constexpr int32_t CONFIG_MODE_DEFAULT = MODE_HUMAN_CPU;
 
 struct config_key {
     const char *name;
@@ -57,17 +63,36 @@ static void bring_to_safe_values() {
     game_state.level = std::clamp(game_state.level, CONFIG_LEVEL_MIN, CONFIG_LEVEL_MAX);
     if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
         game_state.init_stones = CONFIG_STONES_DEFAULT;
+    if (game_state.game_mode != MODE_HUMAN_CPU && game_state.game_mode != MODE_HUMAN_HUMAN &&
+        game_state.game_mode != MODE_CPU_CPU)
+        game_state.game_mode = CONFIG_MODE_DEFAULT;
+}
+
+// Like fgets from the file: the next piece of at most CONFIG_LINE_BYTES - 1 bytes, up to and
+// with its line feed. Returns false at the end.
+static bool take_config_piece(const std::string &text, size_t &next, char *piece) {
+    if (next >= text.size())
+        return false;
+    size_t length = 0;
+    while (next < text.size() && length < CONFIG_LINE_BYTES - 1) {
+        const char c = text[next++];
+        piece[length++] = c;
+        if (c == '\n')
+            break;
+    }
+    piece[length] = '\0';
+    return true;
 }
 
 int load_config() {
-    FILE *file = open_regular_file(save_places_in_use.config_path.c_str());
-    if (!file)
+    std::string text;
+    if (!read_small_file(save_places_in_use.config_path.c_str(), CONFIG_MAX_BYTES, text))
         return 0;
     // A line longer than the buffer arrives in pieces, and each piece counts as a line.
     char line[CONFIG_LINE_BYTES];
-    while (std::fgets(line, sizeof line, file))
+    size_t next = 0;
+    while (take_config_piece(text, next, line))
         read_config_line(line);
-    std::fclose(file);
     bring_to_safe_values();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "gfx/screen.h"
+#include "gfx/text_characters.h"
 
 SDL_Surface *text_backdrop = nullptr;
 
@@ -61,13 +62,10 @@ static void draw_opaque_cell(int x, int y, uint8_t code, uint16_t ink) {
 
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color) {
     const auto ink = static_cast<uint16_t>(color);
-    for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += FONT_WIDTH) {
-        uint8_t code = *p;
-        // Two-byte UTF-8 for U+0080..U+00FF maps onto the Latin-1 glyphs.
-        if ((code == 0xC2 || code == 0xC3) && p[1]) {
-            code = code == 0xC3 ? static_cast<uint8_t>(p[1] | 0x40) : p[1];
-            ++p;
-        }
+    for (const char *p = text; *p; x += FONT_WIDTH) {
+        int bytes = 1;
+        const uint8_t code = decode_character(p, bytes);
         draw_opaque_cell(x, y, code, ink);
+        p += bytes;
     }
 }

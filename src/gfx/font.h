@@ -20,4 +20,6 @@ extern SDL_Surface *text_backdrop;
 bool can_serve_as_backdrop(const SDL_Surface *picture);
 
 void print_text(int x, int y, const char *text, uint32_t color);
+// Each character one cell: two-byte UTF-8 of U+0080..U+00FF draws its Latin-1 glyph, longer
+// UTF-8 sequences GLYPH_MISSING, and any other byte its own glyph.
 void print_text_on_backdrop(int x, int y, const char *text, uint32_t color);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -34,13 +35,17 @@ static uint32_t read_big_endian(const uint8_t *bytes) {
            uint32_t{bytes[3]};
 }
 
+// A full-screen picture is a few hundred KB at most; a file far larger (a sparse one of
+// gigabytes costs nothing on disk) would hold the game while it is read, and counts as missing.
+static constexpr size_t PICTURE_MAX_BYTES = 1024 * 1024;
+
 // A small file can declare a huge picture, and decoding it would hold all of that memory: only
 // what the screen can show is decoded.
-static bool header_fits_screen(FILE *file) {
-    std::array<uint8_t, PNG_HEADER_BYTES> header{};
-    if (std::fread(header.data(), 1, header.size(), file) != header.size())
+static bool header_fits_screen(const std::string &file) {
+    if (file.size() < PNG_HEADER_BYTES)
         return false;
-    if (!std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), header.begin()) ||
+    const auto *header = reinterpret_cast<const uint8_t *>(file.data());
+    if (!std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), header) ||
         std::memcmp(&header[12], "IHDR", 4) != 0)
         return false;
     const uint32_t width = read_big_endian(&header[16]);
@@ -49,18 +54,12 @@ static bool header_fits_screen(FILE *file) {
 }
 
 SDL_Surface *load_png_picture(const char *path) {
-    FILE *file = open_regular_file(path);
-    if (!file)
+    std::string file;
+    if (!read_small_file(path, PICTURE_MAX_BYTES, file) || !header_fits_screen(file))
         return nullptr;
-    if (!header_fits_screen(file) || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
+    SDL_RWops *source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!source)
         return nullptr;
-    }
-    SDL_RWops *source = SDL_RWFromFP(file, 1);
-    if (!source) {
-        std::fclose(file);
-        return nullptr;
-    }
     SDL_Surface *picture = IMG_LoadPNG_RW(source);
     SDL_RWclose(source);
     return picture;

@@ -20,7 +20,8 @@ bool stone_pictures_pending();
 bool arrow_pictures_pending();
 
 // Loads a PNG file, or gives nullptr as for a missing file when it is not a regular file or not
-// a PNG, or when its header declares more than the screen shows (wider than 320, taller than 240).
+// a PNG, when its header declares more than the screen shows (wider than 320, taller than 240),
+// or when the file is far larger than such a picture can be.
 SDL_Surface *load_png_picture(const char *path);
 
 // Where pictures come from; tests wrap it to see which files are opened. nullptr restores

@@ -106,8 +106,33 @@ static bool open_scaled_window(int factor) {
     return true;
 }
 
+static constexpr Uint32 SCREEN_SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+// A desktop's X server first: where there is one, the framebuffer belongs to its console.
+static constexpr const char *SCREEN_VIDEO_DRIVERS[] = {"x11", "fbcon"};
+
+// Left to itself SDL goes down its whole list of back-ends, and with no display at all it ends
+// on a text-mode one that draws the game as characters on the terminal, where it cannot be
+// played or seen from a launcher. Only the back-ends the game is made for are tried: the
+// device's framebuffer and a desktop's X server; any other (dummy, for the tests) only when the
+// environment names it.
+static int start_sdl() {
+    const char *named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named)
+        return SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
+    for (const char *driver : SCREEN_VIDEO_DRIVERS) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        const bool started = SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
+        unsetenv("SDL_VIDEODRIVER");
+        if (started)
+            return 1;
+        SDL_Quit();
+    }
+    SDL_SetError("no display found (no X server at DISPLAY, no framebuffer)");
+    return 0;
+}
+
 int open_screen() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+    if (!start_sdl())
         return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_JoystickOpen(0); // no joystick on most machines; the failure changes nothing

@@ -8,6 +8,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <ctime>
 
 #include "game/game_state.h"
 #include "gfx/screen.h"
@@ -23,14 +24,15 @@ static void format_screenshot_path(char *path, size_t size, int n) {
                   n);
 }
 
-void take_screenshot() {
+bool take_screenshot() {
     const int n = game_state.screenshot_index;
-    game_state.screenshot_index = n + 1;
     char path[PATH_MAX];
     format_screenshot_path(path, sizeof path, n);
-    if (game_state.screenshot_index >= SCREENSHOT_FILE_COUNT)
-        game_state.screenshot_index = 0;
-    write_screenshot_png(path);
+    // A failed one keeps its number, so that the next try takes the name the menu showed.
+    if (!write_screenshot_png(path))
+        return false;
+    game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
+    return true;
 }
 
 static bool is_newer(const timespec &a, const timespec &b) {
@@ -41,11 +43,16 @@ static bool is_same_time(const timespec &a, const timespec &b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// A file system's clock may run a little ahead of this one (a network share, say).
+static constexpr time_t SCREENSHOT_CLOCK_SLACK_S = 60;
+
 void resume_screenshot_numbering() {
     std::array<bool, SCREENSHOT_FILE_COUNT> found{};
     std::array<timespec, SCREENSHOT_FILE_COUNT> written{};
-    timespec newest{};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     bool any = false;
+    bool any_past = false;
     for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
         char path[PATH_MAX];
         format_screenshot_path(path, sizeof path, n);
@@ -54,14 +61,26 @@ void resume_screenshot_numbering() {
             continue;
         found[n] = true;
         written[n] = status.st_mtim;
-        if (!any || is_newer(written[n], newest))
-            newest = written[n];
         any = true;
+        any_past = any_past || written[n].tv_sec <= now.tv_sec + SCREENSHOT_CLOCK_SLACK_S;
     }
     if (!any) {
         game_state.screenshot_index = 0;
         return;
     }
+    // A file dated in the future (a clock that was wrong, or set back since) would stay the
+    // newest, and every run would write the same names after it again: such files count only
+    // when every file is dated so.
+    if (any_past)
+        for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
+            found[n] = found[n] && written[n].tv_sec <= now.tv_sec + SCREENSHOT_CLOCK_SLACK_S;
+    timespec newest{};
+    bool first = true;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
+        if (found[n] && (first || is_newer(written[n], newest))) {
+            newest = written[n];
+            first = false;
+        }
     // Coarse clocks (a FAT card keeps two seconds) can give a run of shots one time: the last
     // of the run is the one whose successor is not part of it.
     int last = SCREENSHOT_FILE_COUNT - 1;
@@ -112,15 +131,15 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
 }
 
 // A link at the name is replaced, never written through.
-void write_screenshot_png(const char *path) {
+bool write_screenshot_png(const char *path) {
     file_replacement replacement;
     if (!make_folders_for(path) || !begin_file_replacement(replacement, path, REPLACE_LINK))
-        return;
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
                                               ignore_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool written = info && write_png_rows(png, info, replacement.file);
     if (png)
         png_destroy_write_struct(&png, info ? &info : nullptr);
-    finish_file_replacement(replacement, written);
+    return finish_file_replacement(replacement, written);
 }

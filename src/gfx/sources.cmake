@@ -1,3 +1,5 @@
+list(APPEND MANCALA_CORE_SOURCES
+  src/gfx/text_characters.cpp)
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/gfx/board_view.cpp
   src/gfx/font.cpp

@@ -1,11 +1,21 @@
+// Before any header: a 32-bit build on a 64-bit kernel (or under an emulator) otherwise fails
+// to list a folder whose entries carry 64-bit offsets, and to look at files past 2 GB.
+#define _FILE_OFFSET_BITS 64
+
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/quit_request.h"
 
 FILE *open_regular_file(const char *path) {
     // Looked at before opening, so that no device is ever opened; O_NONBLOCK keeps a FIFO
@@ -28,6 +38,32 @@ FILE *open_regular_file(const char *path) {
     return file;
 }
 
+bool read_small_file(const char *path, size_t max_bytes, std::string &contents) {
+    contents.clear();
+    FILE *file = open_regular_file(path);
+    if (!file)
+        return false;
+    struct stat status {};
+    bool fits = fstat(fileno(file), &status) == 0 &&
+                static_cast<unsigned long long>(status.st_size) <= max_bytes;
+    // The size is looked at again while reading: the file may grow meanwhile.
+    char chunk[16384];
+    while (fits) {
+        check_quit_request();
+        const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        if (got == 0)
+            break;
+        fits = contents.size() + got <= max_bytes;
+        if (fits)
+            contents.append(chunk, got);
+    }
+    fits = fits && !std::ferror(file);
+    std::fclose(file);
+    if (!fits)
+        contents.clear();
+    return fits;
+}
+
 // The file a link leads to, when it leads to a regular file.
 static bool resolve_link_target(const char *path, std::string &target) {
     char *resolved = realpath(path, nullptr);
@@ -38,6 +74,77 @@ static bool resolve_link_target(const char *path, std::string &target) {
     struct stat status {};
     return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+
+static std::string folder_of(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+static std::string name_of(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+static constexpr const char *TEMP_MARK = ".tmp.";
+
+// The process that owns a temporary name "<name>.tmp.<pid>.<attempt>", or 0 when the name is not
+// one of this file's temporaries.
+static pid_t owner_of_temp_name(const char *entry, const std::string &prefix) {
+    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0)
+        return 0;
+    const char *p = entry + prefix.size();
+    char *end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(p, &end, 10);
+    if (errno || end == p || *p < '1' || *p > '9' || *end != '.' || pid > INT32_MAX)
+        return 0;
+    const char *attempt = end + 1;
+    if (!*attempt || std::strspn(attempt, "0123456789") != std::strlen(attempt))
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A save cut short by a crash or a power cut leaves its temporary file behind. Only those of
+// processes that no longer exist are removed: another copy of the game may be writing its own
+// right now, and this process's own are left to the attempt that made them.
+static void remove_stale_temps(const std::string &path) {
+    DIR *folder = opendir(folder_of(path).c_str());
+    if (!folder)
+        return;
+    const std::string prefix = name_of(path) + TEMP_MARK;
+    const pid_t self = getpid();
+    while (const dirent *entry = readdir(folder)) {
+        const pid_t owner = owner_of_temp_name(entry->d_name, prefix);
+        if (owner == 0 || owner == self)
+            continue;
+        if (kill(owner, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+    closedir(folder);
+}
+
+// Numbers the attempts of this process, so that no two of them share a name even when one left
+// its file behind.
+static unsigned temp_attempt = 0;
+static constexpr int TEMP_CREATE_TRIES = 100;
+
+// O_EXCL and O_NOFOLLOW: whatever is found at the name is never followed or written through, and
+// a name that is taken belongs to someone else and is left alone.
+static int create_temp_file(file_replacement &replacement) {
+    const std::string stem =
+        replacement.path + TEMP_MARK + std::to_string(static_cast<long>(getpid())) + ".";
+    for (int i = 0; i < TEMP_CREATE_TRIES; ++i) {
+        replacement.temp_path = stem + std::to_string(temp_attempt++);
+        const int fd = open(replacement.temp_path.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The next start must be able to read the file, and the next save to replace it.
+static constexpr mode_t OWNER_READ_WRITE = S_IRUSR | S_IWUSR;
 
 bool begin_file_replacement(file_replacement &replacement, const char *path, int link_rule) {
     replacement = {};
@@ -53,16 +160,16 @@ bool begin_file_replacement(file_replacement &replacement, const char *path, int
     }
     const bool old_file = found && S_ISREG(status.st_mode);
 
-    replacement.temp_path = replacement.path + ".tmp";
-    // Left over from an interrupted save, or put there: removed, never followed.
-    if (unlink(replacement.temp_path.c_str()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = open(replacement.temp_path.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    remove_stale_temps(replacement.path);
+    const int fd = create_temp_file(replacement);
     if (fd < 0)
         return false;
-    if (old_file)
-        fchmod(fd, status.st_mode & 07777);
+    struct stat created {};
+    const mode_t mode = old_file                   ? status.st_mode & 07777
+                        : fstat(fd, &created) == 0 ? created.st_mode & 07777
+                                                   : OWNER_READ_WRITE;
+    if (old_file || (mode & OWNER_READ_WRITE) != OWNER_READ_WRITE)
+        fchmod(fd, mode | OWNER_READ_WRITE);
     replacement.file = fdopen(fd, "w");
     if (!replacement.file) {
         close(fd);
@@ -73,11 +180,7 @@ bool begin_file_replacement(file_replacement &replacement, const char *path, int
 }
 
 static void sync_folder_of(const std::string &path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     // Some file systems cannot sync a folder; the file itself is in place by then.

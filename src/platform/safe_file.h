@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,11 @@
 // folder, FIFO, device or socket counts as missing, so no file of the game's folder can make a
 // read block or run on forever.
 FILE *open_regular_file(const char *path);
+
+// Reads a regular file whole into contents. One larger than max_bytes counts as missing, as
+// anything but a regular file does: a sparse file of any size costs nothing on disk, and reading
+// it would hold the start-up for minutes. A quit request is honoured between reads.
+bool read_small_file(const char *path, size_t max_bytes, std::string &contents);
 
 // What a save does when its path is a symbolic link.
 constexpr int REPLACE_LINK = 0;        // the new file takes the link's place
@@ -17,13 +23,14 @@ constexpr int REPLACE_LINK_TARGET = 1; // the new file takes the place of the fi
 struct file_replacement {
     FILE *file = nullptr;
     std::string path;      // the name the new version takes
-    std::string temp_path; // path + ".tmp"
+    std::string temp_path; // path + ".tmp." + process id + "." + attempt
 };
 
-// Creates the temporary file afresh, so that nothing found at its name is followed or written
-// through, and gives it the permission bits of the file it replaces. Returns false when there
-// is nothing to write to: a folder that takes no files or, with REPLACE_LINK_TARGET, a link
-// that leads to no regular file.
+// Creates a temporary file of a name no other process or attempt uses, so that two copies of the
+// game in one folder never write into each other's file, and gives it the permission bits of the
+// file it replaces, readable and writable by its owner. Removes the temporary files that saves of
+// processes no longer running left behind. Returns false when there is nothing to write to: a
+// folder that takes no files or, with REPLACE_LINK_TARGET, a link that leads to no regular file.
 bool begin_file_replacement(file_replacement &replacement, const char *path, int link_rule);
 // complete: every write succeeded. Syncs the new file, renames it into place and syncs the
 // folder; on any failure removes the temporary file. Returns true when the new file is in place.

@@ -146,7 +146,7 @@ static menu_outcome save_settings() {
     if (save_config() == 0)
         present_menu_message("File saved !", map_color(255, 255, 0));
     else
-        present_menu_message("Can't save file !", map_color(255, 0, 0));
+        present_menu_message(MENU_SAVE_FAILED_TEXT, map_color(255, 0, 0));
     pause_us(MENU_MESSAGE_US);
     return menu_outcome::stay;
 }

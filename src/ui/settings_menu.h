@@ -21,6 +21,8 @@ constexpr int MENU_ITEM_COUNT = 12;
 
 constexpr uint32_t MENU_REPEAT_US = 150000;
 constexpr uint32_t MENU_MESSAGE_US = 1000000;
+// Shown, in red, when a settings file or a screenshot could not be saved.
+constexpr const char *MENU_SAVE_FAILED_TEXT = "Can't save file !";
 
 // The highlighted item; survives from one opening to the next.
 extern int menu_selection;

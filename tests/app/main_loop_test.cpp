@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "device/cpu_clock.h"
@@ -20,6 +22,7 @@
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
+#include "ui/settings_menu.h"
 
 namespace {
 
@@ -237,13 +240,14 @@ TEST_F(MainLoop, WithNothingHeldTheLoopSleepsUntilTheNextEvent) {
     }
 }
 
-// Runs in the child of an exit test: what the exit handler left behind, written past the
-// streams it closes.
+// Runs in the child of an exit test, after the exit handler: what it left behind, written as
+// the sanitizers write their reports at exit, straight to the error stream's descriptor.
 int report_fd = -1;
 void report_what_the_exit_handler_did() {
     char line[96];
-    const int n = std::snprintf(line, sizeof line, "clock %d MHz, output %s\n", current_clock_mhz,
-                                fcntl(STDOUT_FILENO, F_GETFD) == -1 ? "closed" : "open");
+    const int n =
+        std::snprintf(line, sizeof line, "clock %d MHz, error stream %s\n", current_clock_mhz,
+                      fcntl(STDERR_FILENO, F_GETFD) == -1 ? "closed" : "open");
     if (write(report_fd, line, n) < 0)
         std::abort();
 }
@@ -262,7 +266,53 @@ TEST_F(MainLoop, AQuitSignalRunsTheExitHandlerAndEndsWithStatusZero) {
             pause_us(3600u * 1000000u);
             std::exit(3);
         },
-        ::testing::ExitedWithCode(0), "clock 200 MHz, output closed");
+        ::testing::ExitedWithCode(0), "clock 200 MHz, error stream open");
+}
+
+// What the screen showed below the score while the game paused, at the last pause.
+int red_pixels_during_pause = -1;
+uint32_t paused_us = 0;
+
+int red_pixels_below_the_score() {
+    int count = 0;
+    const uint16_t red = static_cast<uint16_t>(map_color(255, 0, 0));
+    for (int y = 200; y < 210; ++y)
+        for (int x = 10; x < 112; ++x)
+            count += *pixel_at(x, y) == red ? 1 : 0;
+    return count;
+}
+
+// A shot that cannot be written says so for a second, as a failed save of the settings does, and
+// keeps its number for the next try; one that is written shows nothing.
+TEST_F(MainLoop, AFailedScreenshotSaysSoAndKeepsItsNumber) {
+    std::filesystem::remove_all("scr");
+    set_pause_hook([](uint32_t duration_us) {
+        red_pixels_during_pause = red_pixels_below_the_score();
+        paused_us = duration_us;
+    });
+    for (const bool folder_there : {false, true}) {
+        SCOPED_TRACE(folder_there ? "scr/ there" : "no scr/");
+        if (folder_there)
+            std::filesystem::create_directory("scr");
+        red_pixels_during_pause = -1;
+        reset_input();
+        game_state.screenshot_index = 4;
+        game_state.screenshot_requested = 1;
+        push_key(KEY_RIGHT, true);
+        main_loop_pass(state);
+        if (folder_there) {
+            EXPECT_EQ(game_state.screenshot_index, 5);
+            EXPECT_TRUE(std::filesystem::is_regular_file("scr/screenshot_4.png"));
+            EXPECT_EQ(red_pixels_during_pause, -1) << "no pause";
+        } else {
+            EXPECT_EQ(game_state.screenshot_index, 4);
+            EXPECT_GT(red_pixels_during_pause, 20) << "\"Can't save file !\" in red";
+            EXPECT_EQ(paused_us, MENU_MESSAGE_US);
+        }
+        EXPECT_EQ(red_pixels_below_the_score(), 0) << "the board is drawn again without it";
+    }
+    set_pause_hook(nullptr);
+    std::filesystem::remove_all("scr");
 }
 
 TEST_F(MainLoop, AnUnknownModeBehavesAsHumanAgainstHuman) {

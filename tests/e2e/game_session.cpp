@@ -140,7 +140,10 @@ bool start_program(game_process &game, const std::string &program, const std::st
         // The flows read the screen at its own size; a flow that wants another asks for it.
         setenv("MANCALA_SCALE", "1", 1);
         for (const std::string &entry : environment)
-            putenv(strdup(entry.c_str()));
+            if (entry.find('=') == std::string::npos)
+                unsetenv(entry.c_str());
+            else
+                putenv(strdup(entry.c_str()));
         // A name without a slash is looked for along PATH, as a shell does.
         execlp(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);

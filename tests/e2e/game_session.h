@@ -31,7 +31,8 @@ struct game_process {
 std::string copy_run_folder();
 void remove_folder(const std::string &folder);
 
-// Extra environment as "NAME=value" entries; DISPLAY is set from display when it is not empty.
+// Extra environment as "NAME=value" entries, or "NAME" alone to remove NAME; DISPLAY is set from
+// display when it is not empty.
 // The window shows the screen at its own size (MANCALA_SCALE=1) unless the entries say otherwise.
 bool start_game(game_process &game, const std::string &folder, const std::string &display,
                 const std::vector<std::string> &environment = {});

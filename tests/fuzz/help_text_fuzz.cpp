@@ -6,7 +6,9 @@
 #include "fuzz_folder.h"
 #include "ui/help_text.h"
 
-// Any file becomes at most 4096 entries of at most 511 bytes with no line ends left in them.
+// Any file becomes at most 4096 entries of at most 511 bytes with no line ends left in them. An
+// input that ends in an odd byte is also followed by a sparse 20 GB, which must not hold the
+// reading (the target's time limit catches that).
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     enter_fuzz_folder();
     return 0;
@@ -14,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     write_whole_file("./help.txt", data, size);
+    if (size > 0 && (data[size - 1] & 1))
+        add_sparse_tail("./help.txt", FUZZ_SPARSE_TAIL_BYTES);
     help_line_count = -1;
     load_help_text();
     if (help_line_count < 0 || help_line_count > HELP_MAX_LINES)

@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 // Byte 0: bit 0 the input's own bytes as the file, else a PNG built from the rest; bit 1 which
 // picture gets it (the other is left missing); bits 2-7 with byte 1 where a built file is cut
-// (0: whole).
+// (0: whole). With the input's own bytes, bit 0 of byte 1 adds a sparse 20 GB after them: a file
+// that large is never a picture, and is not read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2)
         return 0;
@@ -154,11 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!raw && cut != 0 && cut < file.size())
         file.resize(cut);
     // Declared larger than the screen: refused whole or cut, since only the header is looked at.
-    const bool too_large = !raw && !file.empty() && (plan.width > 320 || plan.height > 240);
+    const bool sparse_tail = raw && (data[1] & 1);
+    const bool too_large =
+        sparse_tail || (!raw && !file.empty() && (plan.width > 320 || plan.height > 240));
 
     std::remove("./help.png");
     std::remove("./background.png");
     write_whole_file(name, file.data(), file.size());
+    if (sparse_tail)
+        add_sparse_tail(name, FUZZ_SPARSE_TAIL_BYTES);
     forget_pictures();
     draw_settings_menu();
     check_backdrop(too_large);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,8 +10,10 @@
 
 #include "game/config_file.h"
 #include "game/game_state.h"
+#include "platform/quit_request.h"
 #include "support/full_medium.h"
 #include "support/temp_dir.h"
+#include "support/two_writers.h"
 
 namespace {
 
@@ -86,9 +89,18 @@ const load_case LOAD_CASES[] = {
      {200, 0, 0, 1, 8}},
     // Values the program copes with are kept as read.
     {"clock out of the menu's range", "psp_cpu_clock=1000\n", {1000, 0, 0, 1, 4}},
-    {"mode and rules out of the menu's range",
-     "mancala_game_mode=5\nmancala_game_rules=7\n",
-     {200, 5, 7, 1, 4}},
+    {"rules out of the menu's range", "mancala_game_rules=7\n", {200, 0, 7, 1, 4}},
+    // A mode the menu does not offer would be shown as one mode and played as another: it
+    // falls back to the default, as a missing line gives.
+    {"mode 2, the menu's last", "mancala_game_mode=2\n", {200, 2, 0, 1, 4}},
+    {"mode 1", "mancala_game_mode=1\n", {200, 1, 0, 1, 4}},
+    {"mode 3", "mancala_game_mode=3\n", DEFAULTS},
+    {"mode 5", "mancala_game_mode=5\n", DEFAULTS},
+    {"mode -1", "mancala_game_mode=-1\n", DEFAULTS},
+    {"mode 2147483647", "mancala_game_mode=2147483647\n", DEFAULTS},
+    {"an unknown mode read before the rules",
+     "mancala_game_mode=9\nmancala_game_rules=1\n",
+     {200, 0, 1, 1, 4}},
     {"stones outside the menu's range but within the board's",
      "mancala_init_stones=0\n",
      {200, 0, 0, 1, 0}},
@@ -136,7 +148,7 @@ TEST(SaveConfig, AfterAStartWithoutAFileWritesTheFiveDefaultLines) {
     load_config();
     EXPECT_EQ(save_config(), 0);
     EXPECT_EQ(dir.read_file("mancala.cfg"), DEFAULT_FILE);
-    EXPECT_FALSE(dir.exists("mancala.cfg.tmp"));
+    EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
 }
 
 TEST(SaveConfig, ReplacesAHandWrittenFileAndIsReadBackTheSame) {
@@ -163,8 +175,6 @@ struct failing_save_case {
 
 const failing_save_case FAILING_SAVES[] = {
     {"full medium", [](const temp_dir &) {}, "mancala.cfg", true},
-    {"new file cannot be created",
-     [](const temp_dir &) { fs::create_directory("mancala.cfg.tmp"); }, "mancala.cfg", false},
     {"new file cannot be put in place",
      [](const temp_dir &dir) {
          fs::remove("mancala.cfg");
@@ -190,8 +200,7 @@ TEST(SaveConfig, FailureIsReportedAndKeepsTheEarlierFile) {
             EXPECT_EQ(save_config(), 1);
         }
         EXPECT_EQ(dir.read_file(c.kept_file), before);
-        EXPECT_FALSE(fs::is_symlink("mancala.cfg.tmp"));
-        EXPECT_FALSE(fs::is_regular_file("mancala.cfg.tmp"));
+        EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
         EXPECT_EQ(current_settings(), edited);
     }
 }
@@ -249,39 +258,87 @@ const std::string EDITED_FILE = "psp_cpu_clock=400\n"
                                 "mancala_init_stones=7\n";
 constexpr five_settings EDITED = {400, 2, 1, 9, 7};
 
-// Whatever lies at the temporary name is removed, never written through.
-TEST(SaveConfig, NothingFoundAtTheTemporaryNameIsFollowed) {
+// A process that has ended and can no longer be asked: its pid names no one now.
+pid_t pid_of_an_ended_process() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// Nothing found at a temporary name is ever followed or written through. A temporary file of a
+// process that has ended is a leftover and is removed; one of a live process (another copy of the
+// game saving just now) and one of the kind an earlier build used are not this save's and stay.
+TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
     const struct {
         const char *what;
-        void (*arrange)(const temp_dir &dir);
-    } cases[] = {
+        void (*arrange)(const std::string &name);
+    } objects[] = {
         {"link to another file",
-         [](const temp_dir &) { fs::create_symlink("elsewhere/victim", "mancala.cfg.tmp"); }},
+         [](const std::string &name) { fs::create_symlink("elsewhere/victim", name); }},
         {"dangling link out of the folder",
-         [](const temp_dir &) { fs::create_symlink("elsewhere/new", "mancala.cfg.tmp"); }},
+         [](const std::string &name) { fs::create_symlink("elsewhere/new", name); }},
         {"hard link to another file",
-         [](const temp_dir &) { fs::create_hard_link("elsewhere/victim", "mancala.cfg.tmp"); }},
-        {"FIFO", [](const temp_dir &) { ASSERT_EQ(mkfifo("mancala.cfg.tmp", 0644), 0); }},
+         [](const std::string &name) { fs::create_hard_link("elsewhere/victim", name); }},
+        {"FIFO", [](const std::string &name) { ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        temp_dir dir;
-        dir.write_file("elsewhere/victim", "keep me\n");
-        dir.write_file("mancala.cfg", DEFAULT_FILE);
-        c.arrange(dir);
-        set_settings(EDITED);
-        EXPECT_EQ(save_config(), 0);
-        EXPECT_EQ(dir.read_file("elsewhere/victim"), "keep me\n");
-        EXPECT_FALSE(dir.exists("elsewhere/new"));
-        EXPECT_FALSE(dir.exists("mancala.cfg.tmp"));
-        EXPECT_FALSE(fs::is_symlink("mancala.cfg"));
-        EXPECT_EQ(dir.read_file("mancala.cfg"), EDITED_FILE);
-    }
+    const struct {
+        const char *what;
+        std::string name;
+        bool stays;
+    } names[] = {
+        {"an ended process's",
+         "mancala.cfg.tmp." + std::to_string(pid_of_an_ended_process()) + ".0", false},
+        {"a live process's", "mancala.cfg.tmp." + std::to_string(getppid()) + ".0", true},
+        {"an earlier build's", "mancala.cfg.tmp", true},
+    };
+    for (const auto &name : names)
+        for (const auto &object : objects) {
+            SCOPED_TRACE(std::string(object.what) + " at " + name.what + " name");
+            temp_dir dir;
+            dir.write_file("elsewhere/victim", "keep me\n");
+            dir.write_file("mancala.cfg", DEFAULT_FILE);
+            object.arrange(name.name);
+            set_settings(EDITED);
+            EXPECT_EQ(save_config(), 0);
+            EXPECT_EQ(dir.read_file("elsewhere/victim"), "keep me\n");
+            EXPECT_FALSE(dir.exists("elsewhere/new"));
+            EXPECT_EQ(dir.exists(name.name), name.stays);
+            EXPECT_FALSE(fs::is_symlink("mancala.cfg"));
+            EXPECT_EQ(dir.read_file("mancala.cfg"), EDITED_FILE);
+        }
+}
+
+// Two copies of the game in one folder, both saving: a reader finds a whole file at every moment,
+// and no save fails for the other's sake.
+TEST(SaveConfig, TwoCopiesSavingInOneFolderNeverShowAPartFile) {
+    temp_dir dir;
+    const std::string files[2] = {DEFAULT_FILE, EDITED_FILE};
+    dir.write_file("mancala.cfg", DEFAULT_FILE);
+    const auto save = [&](int copy) {
+        set_settings(copy == 0 ? DEFAULTS : EDITED);
+        return save_config() == 0;
+    };
+    const auto look = [&]() -> std::string {
+        const std::string seen = dir.read_file("mancala.cfg");
+        if (seen == files[0] || seen == files[1])
+            return "";
+        return "a reader saw " + std::to_string(seen.size()) + " bytes: \"" + seen + "\"";
+    };
+    EXPECT_EQ(race_two_writers(save, look, 300), "");
+    EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
 }
 
 TEST(SaveConfig, KeepsThePermissionBitsOfTheFileItReplaces) {
     const mode_t old_umask = umask(022);
-    for (const mode_t mode : {0600, 0640, 0604, 0666}) {
+    // The owner can always read and write the new file, or the next start could not read it.
+    const struct {
+        mode_t before, after;
+    } modes[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0666, 0666},
+                 {0000, 0600}, {0400, 0600}, {0200, 0600}, {0444, 0644}};
+    for (const auto [mode, expected] : modes) {
         SCOPED_TRACE(mode);
         temp_dir dir;
         dir.write_file("mancala.cfg", DEFAULT_FILE);
@@ -290,7 +347,7 @@ TEST(SaveConfig, KeepsThePermissionBitsOfTheFileItReplaces) {
         ASSERT_EQ(save_config(), 0);
         struct stat status {};
         ASSERT_EQ(stat("mancala.cfg", &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(status.st_mode & 07777, expected);
         EXPECT_EQ(dir.read_file("mancala.cfg"), EDITED_FILE);
     }
     // A first save makes the file as any new file, under the umask.
@@ -300,7 +357,51 @@ TEST(SaveConfig, KeepsThePermissionBitsOfTheFileItReplaces) {
     struct stat status {};
     ASSERT_EQ(stat("mancala.cfg", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0644u);
+    // Even under a umask that would take the owner's own rights away.
+    fs::remove("mancala.cfg");
+    umask(0377);
+    ASSERT_EQ(save_config(), 0);
+    ASSERT_EQ(stat("mancala.cfg", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
     umask(old_umask);
+}
+
+// The file is five short lines: a huge one (a sparse file costs nothing on disk) is not read at
+// all, so that it cannot hold the start-up, and counts as missing.
+TEST(LoadConfig, AFileFarLargerThanTheSettingsCountsAsMissing) {
+    const std::string line = "mancala_level=7\n";
+    const struct {
+        const char *what;
+        off_t size;
+        int32_t level;
+    } cases[] = {
+        {"a long hand-written file", 60 * 1024, 7},
+        {"a megabyte", 1 << 20, 1},
+        {"a sparse gigabyte", off_t{1} << 30, 1},
+        {"a sparse 20 GB", off_t{20} << 30, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        dir.write_file("mancala.cfg", line);
+        ASSERT_EQ(truncate("mancala.cfg", c.size), 0);
+        set_settings(DEFAULTS);
+        EXPECT_EQ(load_config(), 0);
+        EXPECT_EQ(game_state.level, c.level);
+    }
+}
+
+TEST(LoadConfig, AQuitRequestedWhileReadingEndsTheProgram) {
+    temp_dir dir;
+    dir.write_file("mancala.cfg", DEFAULT_FILE);
+    EXPECT_EXIT(
+        {
+            set_quit_action(nullptr);
+            request_quit();
+            load_config();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The player keeps the settings elsewhere on purpose: the link stays and the file it leads to is
@@ -332,8 +433,8 @@ TEST(SaveConfig, ALinkedFileIsRewrittenInItsOwnFolderAndTheLinkStays) {
         struct stat status {};
         ASSERT_EQ(stat(c.real_file, &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0600u);
-        EXPECT_FALSE(dir.exists("mancala.cfg.tmp"));
-        EXPECT_FALSE(dir.exists("settings/real.cfg.tmp"));
+        EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
+        EXPECT_EQ(temp_files_beside("settings/real.cfg"), 0);
         set_settings(DEFAULTS);
         load_config();
         EXPECT_EQ(current_settings(), EDITED);
@@ -361,16 +462,15 @@ TEST(SaveConfig, ALinkThatLeadsToNoRegularFileIsRefusedAndNothingChanges) {
              fs::create_directory("settings");
              fs::create_symlink("settings", "mancala.cfg");
          },
-         "settings.tmp"},
+         nullptr},
         {"link to a FIFO",
          [](const temp_dir &) {
              ASSERT_EQ(mkfifo("pipe", 0644), 0);
              fs::create_symlink("pipe", "mancala.cfg");
          },
-         "pipe.tmp"},
+         nullptr},
         {"link to itself",
-         [](const temp_dir &) { fs::create_symlink("mancala.cfg", "mancala.cfg"); },
-         "mancala.cfg.tmp"},
+         [](const temp_dir &) { fs::create_symlink("mancala.cfg", "mancala.cfg"); }, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,8 +480,11 @@ TEST(SaveConfig, ALinkThatLeadsToNoRegularFileIsRefusedAndNothingChanges) {
         set_settings(EDITED);
         EXPECT_EQ(save_config(), 1);
         EXPECT_EQ(fs::read_symlink("mancala.cfg"), link_target);
-        EXPECT_FALSE(dir.exists(c.absent));
-        EXPECT_FALSE(dir.exists("mancala.cfg.tmp"));
+        if (c.absent) {
+            EXPECT_FALSE(dir.exists(c.absent));
+        }
+        EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
+        EXPECT_EQ(temp_files_beside(link_target.string()), 0);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "gfx/text_characters.h"
 #include "support/dummy_screen.h"
 
 namespace {
@@ -38,6 +39,17 @@ class Font : public ::testing::Test {
 
     static bool ink(uint8_t glyph, int row, int column) {
         return (font_6x10_glyphs[glyph * 10 + row] >> (5 - column)) & 1;
+    }
+    // Draws text from (0, 0) with no backdrop and checks that it shows glyphs, one cell each.
+    void expect_text_draws(const char *text, const std::vector<uint8_t> &glyphs) const {
+        fill_screen(PAPER);
+        print_text_on_backdrop(0, 0, text, INK);
+        int x = 0;
+        for (uint8_t glyph : glyphs) {
+            expect_cell(x, 0, glyph, [](int, int) { return uint16_t{0}; });
+            x += 6;
+        }
+        EXPECT_EQ(screen_pixel(x, 0), PAPER) << "pen advanced once per character: " << text;
     }
     // Checks that the cell at (x, y) shows glyph with ink and, elsewhere, expected(px, py).
     template <typename F> void expect_cell(int x, int y, uint8_t glyph, F expected) const {
@@ -120,16 +132,32 @@ TEST_F(Font, TwoByteSequencesDrawTheirLatinOneGlyph) {
         {"\xC3\xA9", {0xE9}},   {"\xC2\xB0", {0xB0}},           {"\xE9", {0xE9}},
         {"e\xC3", {'e', 0xC3}}, {"\xC2\xC3\xA9", {0xC3, 0xA9}}, // 0xC2 takes the next byte as it is
     };
-    for (const auto &c : cases) {
-        fill_screen(PAPER);
-        print_text_on_backdrop(0, 0, c.text, INK);
-        int x = 0;
-        for (uint8_t glyph : c.glyphs) {
-            expect_cell(x, 0, glyph, [](int, int) { return uint16_t{0}; });
-            x += 6;
-        }
-        EXPECT_EQ(screen_pixel(x, 0), PAPER) << "pen advanced once per glyph: " << c.text;
-    }
+    for (const auto &c : cases)
+        expect_text_draws(c.text, c.glyphs);
+}
+
+// The font has no glyph past U+00FF: each such character is one cell of the font's empty box,
+// however many bytes it takes. Bytes that are not UTF-8 (a Latin-1 file) stay a glyph each.
+TEST_F(Font, CharactersTheFontLacksDrawOnePlaceholderEach) {
+    const struct {
+        const char *text;
+        std::vector<uint8_t> glyphs;
+    } cases[] = {
+        {"\xC4\x80", {GLYPH_MISSING}},
+        {"a\xE2\x82\xAC"
+         "b",
+         {'a', GLYPH_MISSING, 'b'}},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", {GLYPH_MISSING, GLYPH_MISSING}},
+        {"\xE2\x82", {0xE2, 0x82}},       // cut short: each byte its own glyph
+        {"\xE9t\xE9", {0xE9, 't', 0xE9}}, // Latin-1
+        {"\xE2x", {0xE2, 'x'}},
+    };
+    for (const auto &c : cases)
+        expect_text_draws(c.text, c.glyphs);
+    bool box_has_ink = false;
+    for (int r = 0; r < 10; ++r)
+        box_has_ink = box_has_ink || font_6x10_glyphs[GLYPH_MISSING * 10 + r] != 0;
+    EXPECT_TRUE(box_has_ink) << "the placeholder can be seen";
 }
 
 TEST_F(Font, FiftyThreeGlyphsFillTheLine) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
+#include "platform/quit_request.h"
 #include "support/dummy_screen.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
@@ -255,6 +258,67 @@ TEST_F(Pictures, APictureDeclaringMoreThanTheScreenIsRefused) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "^unable to load \\./images/stone04-50x50\\.png\n$");
+}
+
+void put_big_endian(std::string &bytes, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// A whole picture with a private chunk of chunk_bytes after its header, whose data is a hole: the
+// file is that large, yet takes no room on disk.
+void write_picture_with_sparse_chunk(const std::string &path, uint32_t chunk_bytes) {
+    write_test_png(path, 320, 240, [](int, int) { return rgba{200, 100, 40, 255}; });
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t AFTER_HEADER = 8 + 25; // the signature and the IHDR chunk
+    std::string chunk_start;
+    put_big_endian(chunk_start, chunk_bytes);
+    chunk_start += "prVt";
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    const off_t rest_at = static_cast<off_t>(AFTER_HEADER + 8) + chunk_bytes + 4;
+    ASSERT_EQ(pwrite(fd, png.data(), AFTER_HEADER, 0), static_cast<ssize_t>(AFTER_HEADER));
+    ASSERT_EQ(pwrite(fd, chunk_start.data(), 8, AFTER_HEADER), 8);
+    const std::string rest = png.substr(AFTER_HEADER);
+    ASSERT_EQ(pwrite(fd, rest.data(), rest.size(), rest_at), static_cast<ssize_t>(rest.size()));
+    close(fd);
+}
+
+// A full-screen picture is a few hundred KB. A far larger file (a sparse one costs nothing on
+// disk) would hold the game for as long as it takes to read: it counts as missing.
+TEST_F(Pictures, AFileFarLargerThanAPictureCountsAsMissing) {
+    const auto noise = [](int x, int y) {
+        uint32_t v = static_cast<uint32_t>(x + 320 * y) * 2654435761u;
+        v = (v ^ (v >> 15)) * 2246822519u;
+        v ^= v >> 13;
+        return rgba{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), 255};
+    };
+    ASSERT_TRUE(write_test_png("noise.png", 320, 240, noise));
+    struct stat status {};
+    ASSERT_EQ(stat("noise.png", &status), 0);
+    EXPECT_GT(status.st_size, 250 * 1024) << "a full-screen picture of noise, as large as any";
+    SDL_Surface *picture = load_png_picture("noise.png");
+    EXPECT_NE(picture, nullptr);
+    SDL_FreeSurface(picture);
+
+    write_picture(dir, "tail.png", 320, 240, {200, 100, 40, 255});
+    ASSERT_EQ(truncate("tail.png", off_t{1} << 30), 0);
+    EXPECT_EQ(load_png_picture("tail.png"), nullptr) << "a picture followed by a sparse gigabyte";
+
+    write_picture_with_sparse_chunk("chunk.png", 256u << 20);
+    EXPECT_EQ(load_png_picture("chunk.png"), nullptr) << "a private chunk of 256 MB";
+}
+
+TEST_F(Pictures, AQuitRequestedWhileLoadingEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            set_quit_action(nullptr);
+            request_quit();
+            load_png_picture("board.png");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A FIFO would hold the game on its first frame; a device would feed the decoder without end.

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "support/save_places_guard.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
+#include "support/two_writers.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void fill_with_noise() {
             *pixel_at(x, y) = static_cast<uint16_t>(seed >> 16);
         }
 }
+
+constexpr long long YEARS_AHEAD_S = 20ll * 365 * 24 * 3600;
+constexpr time_t FAR_FUTURE = 4102444800; // 2100-01-01
 
 class Screenshot : public ::testing::Test {
   protected:
@@ -135,16 +140,36 @@ TEST_F(Screenshot, TenNamesAreUsedInTurnAndTheEleventhOverwritesTheFirst) {
     EXPECT_EQ(std::distance(fs::directory_iterator("scr"), fs::directory_iterator()), 10);
 }
 
-TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenAndTheNumberAdvances) {
-    fs::remove("scr");
-    take_screenshot();
-    EXPECT_EQ(game_state.screenshot_index, 1);
-    EXPECT_FALSE(dir.exists("scr"));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
-    fs::create_directory("scr");
-    take_screenshot();
-    EXPECT_TRUE(dir.exists("scr/screenshot_1.png"));
-    EXPECT_FALSE(dir.exists("scr/screenshot_0.png"));
+// The menu showed the number of the shot that failed: the next try takes that name.
+TEST_F(Screenshot, WithoutAUsableFolderNothingIsWrittenAndTheNumberStays) {
+    const struct {
+        const char *what;
+        void (*arrange)(const temp_dir &dir);
+    } cases[] = {
+        {"no folder", [](const temp_dir &) { fs::remove("scr"); }},
+        {"a file in place of the folder",
+         [](const temp_dir &dir) {
+             fs::remove("scr");
+             dir.write_file("scr", "not a folder");
+         }},
+        {"a folder at the shot's name",
+         [](const temp_dir &dir) { dir.write_file("scr/screenshot_3.png/keep", "x"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("scr");
+        fs::create_directory("scr");
+        c.arrange(dir);
+        game_state.screenshot_index = 3;
+        EXPECT_FALSE(take_screenshot());
+        EXPECT_EQ(game_state.screenshot_index, 3);
+        EXPECT_FALSE(fs::is_regular_file("scr/screenshot_3.png"));
+        fs::remove_all("scr");
+        fs::create_directory("scr");
+        EXPECT_TRUE(take_screenshot());
+        EXPECT_EQ(game_state.screenshot_index, 4);
+        EXPECT_TRUE(read_png("scr/screenshot_3.png").read);
+    }
 }
 
 TEST_F(Screenshot, InstalledTheShotsGoToTheUsersDataFolderMadeOnTheFirstShot) {
@@ -177,21 +202,21 @@ TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
             fill_with(0xFFFF);
         {
             const full_medium full;
-            take_screenshot();
+            EXPECT_FALSE(take_screenshot());
         }
-        EXPECT_EQ(game_state.screenshot_index, 1);
+        EXPECT_EQ(game_state.screenshot_index, 0);
         const png_picture kept = read_png("scr/screenshot_0.png");
         ASSERT_EQ(kept.pixels.size(), 320u * 240u) << "the earlier picture, whole";
         EXPECT_EQ(kept.pixels[0], (rgb{0, 0, 248}));
         EXPECT_EQ(std::distance(fs::directory_iterator("scr"), fs::directory_iterator()), 1)
             << "no partial file";
-        take_screenshot();
-        EXPECT_TRUE(read_png("scr/screenshot_1.png").read);
-        fs::remove("scr/screenshot_1.png");
+        EXPECT_TRUE(take_screenshot());
+        EXPECT_TRUE(read_png("scr/screenshot_0.png").read);
     }
 }
 
-// A link at the name, or at the temporary name beside it, is replaced and never written through.
+// A link at the name is replaced and never written through; one at a temporary name of the kind
+// an earlier build used belongs to no save of this one and is left alone.
 TEST_F(Screenshot, LinksAreReplacedNotWrittenThrough) {
     const struct {
         const char *what;
@@ -202,22 +227,30 @@ TEST_F(Screenshot, LinksAreReplacedNotWrittenThrough) {
         {"dangling link out of the folder", "scr/screenshot_0.png", "../new.png"},
         {"link at the temporary name", "scr/screenshot_0.png.tmp", "../victim.txt"},
         {"dangling link at the temporary name", "scr/screenshot_0.png.tmp", "../new.png"},
+        {"link at a temporary name of a live process", "", "../victim.txt"},
     };
     fill_with(0xF800);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         dir.write_file("victim.txt", "keep me\n");
-        fs::create_symlink(c.target, c.link);
+        // The process that started this test is alive and may be saving just now.
+        const std::string link =
+            *c.link ? std::string(c.link)
+                    : "scr/screenshot_0.png.tmp." + std::to_string(getppid()) + ".0";
+        fs::create_symlink(c.target, link);
         game_state.screenshot_index = 0;
         take_screenshot();
         EXPECT_EQ(dir.read_file("victim.txt"), "keep me\n");
         EXPECT_FALSE(dir.exists("new.png"));
         EXPECT_FALSE(fs::is_symlink("scr/screenshot_0.png"));
-        EXPECT_FALSE(dir.exists("scr/screenshot_0.png.tmp"));
+        const bool left_alone = link != "scr/screenshot_0.png";
+        EXPECT_EQ(fs::is_symlink(link), left_alone);
+        EXPECT_EQ(temp_files_beside("scr/screenshot_0.png"), *c.link ? 0 : 1);
         const png_picture picture = read_png("scr/screenshot_0.png");
         ASSERT_EQ(picture.pixels.size(), 320u * 240u);
         EXPECT_EQ(picture.pixels[0], (rgb{248, 0, 0}));
         fs::remove("scr/screenshot_0.png");
+        fs::remove(link);
     }
 }
 
@@ -226,7 +259,7 @@ TEST_F(Screenshot, LinksAreReplacedNotWrittenThrough) {
 TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
     struct shot {
         int n;
-        int age_s; // seconds before now
+        long long age_s; // seconds before now; below 0 for a date in the future
     };
     const struct {
         const char *what;
@@ -247,6 +280,11 @@ TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
         {"all ten at one time",
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}},
          0},
+        {"one dated in the future is passed over", {{1, 30}, {2, 20}, {3, -YEARS_AHEAD_S}}, 3},
+        {"a few seconds ahead is the file system's clock, not the future", {{1, 30}, {2, -5}}, 3},
+        {"all dated in the future: after the newest of them",
+         {{6, -YEARS_AHEAD_S}, {7, -2 * YEARS_AHEAD_S}, {8, -YEARS_AHEAD_S}},
+         8},
     };
     const time_t now = std::time(nullptr);
     for (const auto &c : cases) {
@@ -256,12 +294,50 @@ TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
         for (const shot &s : c.shots) {
             const std::string path = "scr/screenshot_" + std::to_string(s.n) + ".png";
             dir.write_file(path, "png");
-            const timespec times[2] = {{now - s.age_s, 0}, {now - s.age_s, 0}};
+            const time_t when = now - static_cast<time_t>(s.age_s);
+            const timespec times[2] = {{when, 0}, {when, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         }
         game_state.screenshot_index = 7;
         resume_screenshot_numbering();
         EXPECT_EQ(game_state.screenshot_index, c.expected);
+    }
+}
+
+// Two copies of the game taking screenshots into one scr/: a reader (a gallery, a copy to another
+// machine) finds every shot whole at every moment, and neither copy fails for the other's sake.
+TEST_F(Screenshot, TwoCopiesWritingOneNameNeverShowAPartFile) {
+    const uint16_t colours[2] = {0xF800, 0x001F};
+    const rgb expected[2] = {{248, 0, 0}, {0, 0, 248}};
+    const auto save = [&](int copy) {
+        fill_with(colours[copy]);
+        return write_screenshot_png("./scr/screenshot_0.png");
+    };
+    const auto look = [&]() -> std::string {
+        if (!fs::exists("scr/screenshot_0.png"))
+            return "";
+        const png_picture seen = read_png("scr/screenshot_0.png");
+        if (!seen.read || seen.pixels.size() != 320u * 240u)
+            return "a reader found a picture cut short";
+        if (seen.pixels.front() != seen.pixels.back() ||
+            (seen.pixels.front() != expected[0] && seen.pixels.front() != expected[1]))
+            return "a reader found a picture of neither copy";
+        return "";
+    };
+    EXPECT_EQ(race_two_writers(save, look, 150), "");
+    EXPECT_EQ(temp_files_beside("scr/screenshot_0.png"), 0);
+}
+
+// A handheld whose clock was reset dates its shots wrongly: every run must still go on to new
+// names rather than write the same ones after a shot dated in 2099.
+TEST_F(Screenshot, NumberingMovesOnPastAShotDatedInTheFuture) {
+    dir.write_file("scr/screenshot_3.png", "png");
+    const timespec times[2] = {{FAR_FUTURE, 0}, {FAR_FUTURE, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "scr/screenshot_3.png", times, 0), 0);
+    for (const int expected : {4, 5, 6}) {
+        resume_screenshot_numbering();
+        EXPECT_EQ(game_state.screenshot_index, expected);
+        ASSERT_TRUE(take_screenshot());
     }
 }
 
@@ -275,6 +351,7 @@ TEST_F(Screenshot, NumberingIgnoresWhatIsNotARegularFile) {
     fs::create_symlink("../elsewhere.png", "scr/screenshot_6.png");
     fs::create_directory("scr/screenshot_8.png");
     dir.write_file("scr/screenshot_9.png.tmp", "partial");
+    dir.write_file("scr/screenshot_7.png.tmp.4242.0", "partial");
     resume_screenshot_numbering();
     EXPECT_EQ(game_state.screenshot_index, 3);
 }

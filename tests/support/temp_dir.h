@@ -19,4 +19,8 @@ class temp_dir {
   private:
     std::string path_;
     std::string previous_cwd_;
+    int owner_ = 0; // the process that made the folder
 };
+
+// How many temporary files of a save of path lie beside it (any process's, any attempt's).
+int temp_files_beside(const std::string &path);

@@ -22,9 +22,21 @@ TEST(FitText, PadsWithSpacesOrCutsToExactlyTheWidth) {
         const char *expected;
     };
     const fit_case cases[] = {
-        {"", 4, "    "},      {"7", 4, "7   "},         {"1234", 4, "1234"},
-        {"12345", 4, "1234"}, {"Awari", 8, "Awari   "}, {"Human vs Human", 15, "Human vs Human "},
+        {"", 4, "    "},
+        {"7", 4, "7   "},
+        {"1234", 4, "1234"},
+        {"12345", 4, "1234"},
+        {"Awari", 8, "Awari   "},
+        {"Human vs Human", 15, "Human vs Human "},
         {"abc", 0, ""},
+        // Counted in characters as they are drawn: a character of several bytes is one column
+        // and is never cut apart.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9"},
+        {"\xC3\xA9", 3, "\xC3\xA9  "},
+        {"a\xE2\x82\xAC", 2, "a\xE2\x82\xAC"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 2, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"\xE9t\xE9", 2, "\xE9t"},    // Latin-1 bytes are a character each
+        {"\xE2\x82", 3, "\xE2\x82 "}, // a sequence cut short is its bytes
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,6 +47,16 @@ TEST(FitText, PadsWithSpacesOrCutsToExactlyTheWidth) {
         fit_text(buffer, c.width);
         EXPECT_STREQ(buffer, c.expected);
     }
+}
+
+TEST(FitText, AHelpRowOfAccentedLettersHolds53OfThem) {
+    std::string line;
+    for (int i = 0; i < 60; ++i)
+        line += "\xC3\xA9";
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
+    fit_text(buffer, 53);
+    EXPECT_EQ(std::string(buffer), line.substr(0, 2 * 53));
 }
 
 class HelpText : public ::testing::Test {
@@ -82,6 +104,22 @@ TEST_F(HelpText, EachLineBecomesOneEntryWithoutItsLineEnd) {
         {"a 511-byte line is followed by an empty entry",
          std::string(511, 'b') + "\nnext\n",
          {std::string(511, 'b'), "", "next"}},
+        // Neither entry shows half of a character that the 511th byte would cut.
+        {"a two-byte character across the cut goes to the second entry",
+         std::string(510, 'a') + "\xC3\xA9tail\n",
+         {std::string(510, 'a'), "\xC3\xA9tail"}},
+        {"a three-byte character cut after two bytes",
+         std::string(509, 'a') + "\xE2\x82\xACx\n",
+         {std::string(509, 'a'), "\xE2\x82\xACx"}},
+        {"a four-byte character that ends the piece stays",
+         std::string(507, 'a') + "\xF0\x9F\x98\x80z\n",
+         {std::string(507, 'a') + "\xF0\x9F\x98\x80", "z"}},
+        {"a four-byte character cut after three bytes",
+         std::string(508, 'a') + "\xF0\x9F\x98\x80z\n",
+         {std::string(508, 'a'), "\xF0\x9F\x98\x80z"}},
+        {"a carried character then a CR",
+         std::string(510, 'a') + "\xC3\xA9\r\n",
+         {std::string(510, 'a'), "\xC3\xA9"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

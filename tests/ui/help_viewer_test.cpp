@@ -160,6 +160,25 @@ TEST_F(HelpViewer, LongLinesAreCutAt53Columns) {
     EXPECT_EQ(count_lit_pixels(318, 0, 319, 19, 0).other, 0);
 }
 
+// A row of accented letters holds 53 of them, as a row of plain ones does, and shows no letter cut
+// in half.
+TEST_F(HelpViewer, AccentedLinesAreCutAt53Characters) {
+    const auto page_with = [this](const std::string &line) {
+        help_line_count = -1;
+        dir.write_file("help.txt", line + "\n");
+        load_help_text();
+        draw_help_page();
+        return grab_screen();
+    };
+    std::string utf8, latin1;
+    for (int i = 0; i < 60; ++i) {
+        utf8 += "\xC3\xA9";
+        latin1 += "\xE9";
+    }
+    EXPECT_EQ(page_with(utf8), page_with(latin1));
+    EXPECT_EQ(page_with(utf8), page_with(latin1.substr(0, HELP_COLUMNS)));
+}
+
 TEST_F(HelpViewer, RowsPastTheEndShowThePicture) {
     load_lines(30);
     help_top = 24;

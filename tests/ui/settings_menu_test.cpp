@@ -360,13 +360,13 @@ TEST_F(SettingsMenu, SaveConfigAppliesSavesAndShowsTheOutcomeForOneSecond) {
 }
 
 TEST_F(SettingsMenu, FailedSaveShowsTheErrorAndKeepsTheSettingsApplied) {
-    fs::create_directory("mancala.cfg.tmp");
+    dir.write_file("mancala.cfg/keep", "x"); // a folder cannot be replaced by the new file
     open();
     select_and_press(MENU_LEVEL, {SCAN_RIGHT});
     menu_selection = MENU_SAVE_CONFIG;
     EXPECT_EQ(press({SCAN_LALT}), 0);
     EXPECT_EQ(game_state.level, 2);
-    EXPECT_FALSE(dir.exists("mancala.cfg"));
+    EXPECT_TRUE(fs::is_directory("mancala.cfg"));
     const uint32_t red = map_color(255, 0, 0);
     EXPECT_GT(count_lit_pixels(212, 100, 241, 109, red).matching, 0);
     EXPECT_EQ(count_lit_pixels(140, 100, 259, 109, red).other, 0);
