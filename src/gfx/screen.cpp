@@ -116,6 +116,9 @@ static constexpr const char *SCREEN_VIDEO_DRIVERS[] = {"x11", "fbcon"};
 // device's framebuffer and a desktop's X server; any other (dummy, for the tests) only when the
 // environment names it.
 static int start_sdl() {
+    // The framebuffer back-end refuses to start without a mouse unless told it may: a handheld
+    // has none, and the game reads no mouse anywhere.
+    setenv("SDL_NOMOUSE", "1", 0);
     const char *named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named)
         return SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;

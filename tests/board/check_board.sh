@@ -58,6 +58,8 @@ mount -t devtmpfs dev /dev
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 cd /game
+# A handheld has buttons and no mouse.
+rm -rf /dev/input /dev/psaux
 SDL_VIDEODRIVER=fbcon setsid -c ./mancala </dev/tty1
 status=$?
 stty -F /dev/ttyS1 raw -echo
