@@ -145,13 +145,17 @@ TEST_F(GameFlow, ExitAskedAndConfirmedEndsWithStatusZero) {
     press_times("Down", 2);
     ASSERT_TRUE(menu_shows_selected(155, "Exit"));
     press(game, "Control_L");
-    ASSERT_TRUE(screen_shows([](const rgb_image &s) {
+    const auto prompt_shows = [](const rgb_image &s) {
         return shows_text(s, 140, 100, "press B to confirm !", {255, 0, 0});
-    }));
+    };
+    ASSERT_TRUE(screen_shows(prompt_shows));
     press(game, "Escape"); // declined: back in the menu
+    ASSERT_TRUE(screen_shows([&](const rgb_image &s) { return !prompt_shows(s); }))
+        << "the prompt stayed after Esc";
     press(game, "Control_L");
+    ASSERT_TRUE(screen_shows(prompt_shows)) << "Exit asked again";
     press(game, "Alt_L");
-    EXPECT_EQ(wait_for_exit(game, 10000), 0);
+    EXPECT_EQ(wait_for_exit(game, 10000), 0) << "stderr: " << stderr_of(game);
 }
 
 TEST_F(GameFlow, ReturnTabAndBackspaceTogetherQuitFromTheMenu) {
