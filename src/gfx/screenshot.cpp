@@ -1,6 +1,7 @@
 #include "gfx/screenshot.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 
@@ -24,6 +25,29 @@ static void format_screenshot_path(char *path, size_t size, int n) {
                   n);
 }
 
+static bool is_newer(const timespec &a, const timespec &b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The date of the newest screenshot in the folder, as the numbering reads it.
+static timespec newest_shot_time{};
+
+// The numbering goes by dates, and a clock set back (a handheld without a clock battery) would
+// leave an earlier shot the newest for ever: a new shot is dated after every one before it, even
+// when that is ahead of the clock.
+static void date_after_newest_shot(const char *path) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (is_newer(now, newest_shot_time)) {
+        newest_shot_time = now;
+        return;
+    }
+    newest_shot_time.tv_sec += 1;
+    newest_shot_time.tv_nsec = 0;
+    const timespec times[2] = {newest_shot_time, newest_shot_time};
+    utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW);
+}
+
 bool take_screenshot() {
     const int n = game_state.screenshot_index;
     char path[PATH_MAX];
@@ -31,28 +55,19 @@ bool take_screenshot() {
     // A failed one keeps its number, so that the next try takes the name the menu showed.
     if (!write_screenshot_png(path))
         return false;
+    date_after_newest_shot(path);
     game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
     return true;
-}
-
-static bool is_newer(const timespec &a, const timespec &b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 static bool is_same_time(const timespec &a, const timespec &b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// A file system's clock may run a little ahead of this one (a network share, say).
-static constexpr time_t SCREENSHOT_CLOCK_SLACK_S = 60;
-
 void resume_screenshot_numbering() {
     std::array<bool, SCREENSHOT_FILE_COUNT> found{};
     std::array<timespec, SCREENSHOT_FILE_COUNT> written{};
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     bool any = false;
-    bool any_past = false;
     for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
         char path[PATH_MAX];
         format_screenshot_path(path, sizeof path, n);
@@ -62,18 +77,12 @@ void resume_screenshot_numbering() {
         found[n] = true;
         written[n] = status.st_mtim;
         any = true;
-        any_past = any_past || written[n].tv_sec <= now.tv_sec + SCREENSHOT_CLOCK_SLACK_S;
     }
+    newest_shot_time = {};
     if (!any) {
         game_state.screenshot_index = 0;
         return;
     }
-    // A file dated in the future (a clock that was wrong, or set back since) would stay the
-    // newest, and every run would write the same names after it again: such files count only
-    // when every file is dated so.
-    if (any_past)
-        for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
-            found[n] = found[n] && written[n].tv_sec <= now.tv_sec + SCREENSHOT_CLOCK_SLACK_S;
     timespec newest{};
     bool first = true;
     for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
@@ -92,6 +101,7 @@ void resume_screenshot_numbering() {
             last = n;
     }
     game_state.screenshot_index = (last + 1) % SCREENSHOT_FILE_COUNT;
+    newest_shot_time = newest;
 }
 
 // The fixed left shifts leave the low bits 0: a 5-bit 31 becomes 248, a 6-bit 63 becomes 252.

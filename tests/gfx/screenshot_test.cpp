@@ -69,8 +69,9 @@ void fill_with_noise() {
         }
 }
 
-constexpr long long YEARS_AHEAD_S = 20ll * 365 * 24 * 3600;
-constexpr time_t FAR_FUTURE = 4102444800; // 2100-01-01
+// Within a 32-bit time_t, as the 32-bit MIPS builds have it.
+constexpr long long YEARS_AHEAD_S = 4ll * 365 * 24 * 3600;
+constexpr time_t FAR_FUTURE = 2145916800; // 2038-01-01
 
 class Screenshot : public ::testing::Test {
   protected:
@@ -280,11 +281,14 @@ TEST_F(Screenshot, NumberingResumesAfterTheNewestScreenshot) {
         {"all ten at one time",
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}},
          0},
-        {"one dated in the future is passed over", {{1, 30}, {2, 20}, {3, -YEARS_AHEAD_S}}, 3},
+        {"one dated in the future is the newest", {{1, 30}, {2, 20}, {3, -YEARS_AHEAD_S}}, 4},
         {"a few seconds ahead is the file system's clock, not the future", {{1, 30}, {2, -5}}, 3},
         {"all dated in the future: after the newest of them",
          {{6, -YEARS_AHEAD_S}, {7, -2 * YEARS_AHEAD_S}, {8, -YEARS_AHEAD_S}},
          8},
+        {"a clock that restarts at every boot, the longest boot last",
+         {{0, -1000}, {1, -1000}, {2, -1000}, {3, 10}, {4, -2000}},
+         5},
     };
     const time_t now = std::time(nullptr);
     for (const auto &c : cases) {
@@ -328,17 +332,20 @@ TEST_F(Screenshot, TwoCopiesWritingOneNameNeverShowAPartFile) {
     EXPECT_EQ(temp_files_beside("scr/screenshot_0.png"), 0);
 }
 
-// A handheld whose clock was reset dates its shots wrongly: every run must still go on to new
-// names rather than write the same ones after a shot dated in 2099.
+// A handheld whose clock was set back dates its shots before the one it took last: every run
+// must still go on to new names rather than write the same ones after a shot dated ahead.
 TEST_F(Screenshot, NumberingMovesOnPastAShotDatedInTheFuture) {
     dir.write_file("scr/screenshot_3.png", "png");
     const timespec times[2] = {{FAR_FUTURE, 0}, {FAR_FUTURE, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, "scr/screenshot_3.png", times, 0), 0);
-    for (const int expected : {4, 5, 6}) {
+    for (const int expected : {4, 6, 8}) {
         resume_screenshot_numbering();
         EXPECT_EQ(game_state.screenshot_index, expected);
         ASSERT_TRUE(take_screenshot());
+        ASSERT_TRUE(take_screenshot()); // a second shot of the same run, within the same second
     }
+    resume_screenshot_numbering();
+    EXPECT_EQ(game_state.screenshot_index, 0) << "4 5, 6 7, 8 9 taken";
 }
 
 // Only files the game could have written count: a link or a folder of that name does not.
