@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/quit_request.h"
 
@@ -104,9 +105,22 @@ static pid_t owner_of_temp_name(const char *entry, const std::string &prefix) {
     return static_cast<pid_t>(pid);
 }
 
-// A save cut short by a crash or a power cut leaves its temporary file behind. Only those of
-// processes that no longer exist are removed: another copy of the game may be writing its own
-// right now, and this process's own are left to the attempt that made them.
+// A copy of the game that this one cannot see (another machine on a shared folder, another pid
+// namespace) looks dead; a temporary written within this long is taken to be in use all the same.
+static constexpr time_t TEMP_IN_USE_S = 60;
+
+static bool was_written_lately(int folder_fd, const char *name) {
+    struct stat status {};
+    if (fstatat(folder_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const time_t now = std::time(nullptr);
+    return status.st_mtime > now - TEMP_IN_USE_S && status.st_mtime < now + TEMP_IN_USE_S;
+}
+
+// A save cut short by a crash or a power cut leaves its temporary file behind. Those of processes
+// that no longer exist are removed, and this process's own: it saves one file at a time, so one
+// of its names found now is a leftover of an earlier run that had the same pid (a handheld boots
+// the same way every time). Another copy of the game may be writing its own right now.
 static void remove_stale_temps(const std::string &path) {
     DIR *folder = opendir(folder_of(path).c_str());
     if (!folder)
@@ -115,9 +129,11 @@ static void remove_stale_temps(const std::string &path) {
     const pid_t self = getpid();
     while (const dirent *entry = readdir(folder)) {
         const pid_t owner = owner_of_temp_name(entry->d_name, prefix);
-        if (owner == 0 || owner == self)
+        if (owner == 0)
             continue;
-        if (kill(owner, 0) != 0 && errno == ESRCH)
+        const bool stale = owner == self || (kill(owner, 0) != 0 && errno == ESRCH &&
+                                             !was_written_lately(dirfd(folder), entry->d_name));
+        if (stale)
             unlinkat(dirfd(folder), entry->d_name, 0);
     }
     closedir(folder);

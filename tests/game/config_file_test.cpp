@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -284,15 +286,20 @@ TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
          [](const std::string &name) { fs::create_hard_link("elsewhere/victim", name); }},
         {"FIFO", [](const std::string &name) { ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); }},
     };
+    const std::string ended = std::to_string(pid_of_an_ended_process());
     const struct {
         const char *what;
         std::string name;
+        int age_s; // how long ago it was last written
         bool stays;
     } names[] = {
-        {"an ended process's",
-         "mancala.cfg.tmp." + std::to_string(pid_of_an_ended_process()) + ".0", false},
-        {"a live process's", "mancala.cfg.tmp." + std::to_string(getppid()) + ".0", true},
-        {"an earlier build's", "mancala.cfg.tmp", true},
+        {"an ended process's", "mancala.cfg.tmp." + ended + ".0", 3600, false},
+        // One that this process cannot see, on a shared folder or in another pid namespace.
+        {"an unseen process's, written just now", "mancala.cfg.tmp." + ended + ".1", 0, true},
+        {"an earlier run's with this pid", "mancala.cfg.tmp." + std::to_string(getpid()) + ".7", 0,
+         false},
+        {"a live process's", "mancala.cfg.tmp." + std::to_string(getppid()) + ".0", 3600, true},
+        {"an earlier build's", "mancala.cfg.tmp", 3600, true},
     };
     for (const auto &name : names)
         for (const auto &object : objects) {
@@ -301,6 +308,9 @@ TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
             dir.write_file("elsewhere/victim", "keep me\n");
             dir.write_file("mancala.cfg", DEFAULT_FILE);
             object.arrange(name.name);
+            const timespec written = {std::time(nullptr) - name.age_s, 0};
+            const timespec times[2] = {written, written};
+            ASSERT_EQ(utimensat(AT_FDCWD, name.name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
             set_settings(EDITED);
             EXPECT_EQ(save_config(), 0);
             EXPECT_EQ(dir.read_file("elsewhere/victim"), "keep me\n");
