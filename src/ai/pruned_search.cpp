@@ -155,62 +155,73 @@ template <bool MANCALA> struct pruned_search {
         return count;
     }
 
-    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then
-    // the others, the last cut-off move first of its kind and the rest in the order listed.
-    [[gnu::always_inline]] static int order_forcing_first(const search_position &slot, int side,
-                                                          int top, move_laps &laps,
-                                                          move_order &moves) {
+    // The value for side of its move (step, row index k, played from slot top), searched depth - 1
+    // further plies within (alpha, beta), taken into best and alpha. Returns whether it cut the
+    // search off, and keeps k as the move to try first there next time.
+    [[gnu::always_inline]] static bool take_value(int top, int side, const sow_step &step, int k,
+                                                  int depth, int32_t &alpha, int32_t beta,
+                                                  int32_t &best) {
+        ++search_node_count;
+        const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
+                                     : value_of_move(top, side, step, depth - 1, alpha, beta);
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    killers[top] = static_cast<int8_t>(k);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Nearer the leaves, cheaper: the last cut-off move, then the moves that take stones or give
+    // another turn, then the others in the order listed. Each is found only when its turn comes,
+    // as most nodes here are cut off by their first move or two.
+    [[gnu::always_inline]] static int32_t best_reply_forcing_first(int top, int side, int depth,
+                                                                   int32_t alpha, int32_t beta) {
+        const search_position &slot = position_stack[top];
         const int first = SEARCH_ROW_PITS * side;
-        move_order quiet;
-        int count = 0;
-        int quiet_count = 0;
-        const auto add = [&](int k) {
-            const sow_step &step = step_of(slot, first + k, laps[k]);
-            if (is_forcing(slot, step))
-                moves[count++] = {&step, k};
-            else
-                quiet[quiet_count++] = {&step, k};
-        };
+        int32_t best = VALUE_FLOOR;
+        sow_step laps;
         const int killer = killers[top];
-        if (killer >= 0 && slot.counts[first + killer] != 0)
-            add(killer);
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            if (k != killer && slot.counts[first + k] != 0)
-                add(k);
-        for (int i = 0; i < quiet_count; ++i)
-            moves[count++] = quiet[i];
-        return count;
+        for (const bool forcing : {true, false}) {
+            if (killer >= 0 && slot.counts[first + killer] != 0) {
+                const sow_step &step = step_of(slot, first + killer, laps);
+                if (is_forcing(slot, step) == forcing &&
+                    take_value(top, side, step, killer, depth, alpha, beta, best))
+                    return best;
+            }
+            for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
+                if (k == killer || slot.counts[first + k] == 0)
+                    continue;
+                const sow_step &step = step_of(slot, first + k, laps);
+                if (is_forcing(slot, step) == forcing &&
+                    take_value(top, side, step, k, depth, alpha, beta, best))
+                    return best;
+            }
+        }
+        return best;
     }
 
     // The best value for side, to move in slot top with a move at least, of its moves searched
     // depth - 1 further plies (1 at least), within (alpha, beta).
     [[gnu::always_inline]] static int32_t best_reply(int top, int side, int depth, int32_t alpha,
                                                      int32_t beta) {
-        const search_position &slot = position_stack[top];
-        int32_t best = VALUE_FLOOR;
         if (depth >= 3)
             check_quit_request(); // a few hundred nodes apart at most
+        if (depth < SORT_MIN_DEPTH)
+            return best_reply_forcing_first(top, side, depth, alpha, beta);
         move_laps laps;
         move_order moves;
-        const int count = depth >= SORT_MIN_DEPTH
-                              ? order_by_value(slot, side, top, laps, moves)
-                              : order_forcing_first(slot, side, top, laps, moves);
-        for (int i = 0; i < count; ++i) {
-            ++search_node_count;
-            const sow_step &step = *moves[i].step;
-            const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
-                                         : value_of_move(top, side, step, depth - 1, alpha, beta);
-            if (v > best) {
-                best = v;
-                if (v > alpha) {
-                    alpha = v;
-                    if (v >= beta) {
-                        killers[top] = static_cast<int8_t>(moves[i].row_index);
-                        break;
-                    }
-                }
-            }
-        }
+        const int count = order_by_value(position_stack[top], side, top, laps, moves);
+        int32_t best = VALUE_FLOOR;
+        for (int i = 0; i < count; ++i)
+            if (take_value(top, side, *moves[i].step, moves[i].row_index, depth, alpha, beta,
+                           best))
+                break;
         return best;
     }
 
