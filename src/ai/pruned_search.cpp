@@ -39,8 +39,13 @@ template <bool MANCALA> struct pruned_search {
         const unsigned n = static_cast<uint8_t>(slot.counts[start]);
         if (__builtin_expect(n < DIRECT_STONES, 1))
             return rules::TABLE[start][n];
-        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        build_laps(start, n, laps);
         return laps;
+    }
+
+    // Out of line, as it is rare: inline, it would take registers the loops around it need.
+    [[gnu::noinline, gnu::cold]] static void build_laps(int start, unsigned n, sow_step &laps) {
+        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
     }
 
     // Whether the move of step, played from slot, takes stones or gives another turn.
@@ -102,14 +107,29 @@ template <bool MANCALA> struct pruned_search {
     // first at beta or above ends the search.
     [[gnu::always_inline]] static int32_t best_leaf(const search_position &slot, int side,
                                                     int32_t beta) {
-        const int first = SEARCH_ROW_PITS * side;
-        int32_t best = VALUE_FLOOR;
-        for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
-            if (slot.counts[start] == 0)
+        return best_leaf_from<false>(slot, side, beta, SEARCH_ROW_PITS * side, VALUE_FLOOR);
+    }
+
+    // best_leaf from byte start on, best the best value of the moves before it. Without LAPS, a
+    // pit of many laps hands the rest to best_leaf_laps, so that the loop calls nothing and
+    // frontier_value saves no registers for it.
+    template <bool LAPS>
+    [[gnu::always_inline]] static int32_t best_leaf_from(const search_position &slot, int side,
+                                                         int32_t beta, int start, int32_t best) {
+        for (const int end = SEARCH_ROW_PITS * side + SEARCH_ROW_PITS; start < end; ++start) {
+            const unsigned n = static_cast<uint8_t>(slot.counts[start]);
+            if (n == 0)
                 continue;
-            ++search_node_count;
+            const sow_step *step = &rules::TABLE[start][n < DIRECT_STONES ? n : 0];
             sow_step laps;
-            const int32_t v = evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
+            if (__builtin_expect(n >= DIRECT_STONES, 0)) {
+                if constexpr (!LAPS)
+                    return best_leaf_laps(slot, side, beta, start, best);
+                laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+                step = &laps;
+            }
+            ++search_node_count;
+            const int32_t v = evaluate_pending<MANCALA>(slot, *step, side);
             if (v > best) {
                 best = v;
                 if (v >= beta)
@@ -117,6 +137,12 @@ template <bool MANCALA> struct pruned_search {
             }
         }
         return best;
+    }
+
+    [[gnu::noinline, gnu::cold]] static int32_t best_leaf_laps(const search_position &slot,
+                                                               int side, int32_t beta, int start,
+                                                               int32_t best) {
+        return best_leaf_from<true>(slot, side, beta, start, best);
     }
 
     using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
