@@ -20,7 +20,7 @@ constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
 
 // Ordering the moves by their value costs an evaluation each: it pays only this far from the
 // leaves (measured: at every depth it costs more instructions than it saves).
-constexpr int SORT_MIN_DEPTH = 5;
+constexpr int SORT_MIN_DEPTH = 6;
 
 struct ordered_move {
     const sow_step *step;
