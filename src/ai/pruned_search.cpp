@@ -203,6 +203,15 @@ template <bool MANCALA> struct pruned_search {
         return false;
     }
 
+    // Whether row holds stones in two pits at least, so that no move of its own can empty it.
+    static bool holds_two_pits(const search_position &slot, int row) {
+        const int first = SEARCH_ROW_PITS * row;
+        for (int start = first; start < first + SEARCH_ROW_PITS; ++start)
+            if (slot.counts[start] != 0)
+                return static_cast<uint8_t>(slot.counts[start]) != slot.row_stones[row];
+        return false;
+    }
+
     // Nearer the leaves, cheaper: the last cut-off move, then the moves that take stones or give
     // another turn, then the others in the order listed. Each is found only when its turn comes,
     // as most nodes here are cut off by their first move or two.
@@ -213,21 +222,33 @@ template <bool MANCALA> struct pruned_search {
         int32_t best = VALUE_FLOOR;
         sow_step laps;
         const int killer = killers[top];
-        for (const bool forcing : {true, false}) {
-            if (killer >= 0 && slot.counts[first + killer] != 0) {
-                const sow_step &step = step_of(slot, first + killer, laps);
-                if (is_forcing(slot, step) == forcing &&
-                    take_value(top, side, step, killer, depth, alpha, beta, best))
-                    return best;
-            }
-            for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
-                if (k == killer || slot.counts[first + k] == 0)
-                    continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool forcing = pass == 0;
+            // Two plies from the leaves, a quiet move is worth no more to side than the score it
+            // leaves while the opponent's row keeps stones in two pits: the reply takes nothing
+            // from side's store, nor can it end the game, which alone would bank side's row. A
+            // quiet move left at alpha or below so fails low without its replies looked at.
+            const bool bounded = !forcing && depth == 2 && holds_two_pits(slot, other_side(side));
+            // Whether the move of row index k, if of this pass, cuts the search off.
+            const auto cuts_off = [&](int k) {
                 const sow_step &step = step_of(slot, first + k, laps);
-                if (is_forcing(slot, step) == forcing &&
-                    take_value(top, side, step, k, depth, alpha, beta, best))
+                if (is_forcing(slot, step) != forcing)
+                    return false;
+                if (bounded) {
+                    const int32_t v = sown_score<MANCALA>(slot, step, side);
+                    if (v <= alpha) {
+                        ++search_node_count;
+                        best = std::max(best, v);
+                        return false;
+                    }
+                }
+                return take_value(top, side, step, k, depth, alpha, beta, best);
+            };
+            if (killer >= 0 && slot.counts[first + killer] != 0 && cuts_off(killer))
+                return best;
+            for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+                if (k != killer && slot.counts[first + k] != 0 && cuts_off(k))
                     return best;
-            }
         }
         return best;
     }

@@ -120,6 +120,21 @@ template <bool MANCALA>
     return value;
 }
 
+// The score for side after its pending move, one that takes no stones, before any banking.
+template <bool MANCALA>
+[[gnu::always_inline]] inline int32_t sown_score(const search_position &below,
+                                                 const sow_step &step, int side) {
+    const uint32_t tail = load_tail(below) + step.tail;
+    const int32_t south_ahead = static_cast<int32_t>(tail_byte(tail, TAIL_STORE + SOUTH)) -
+                                static_cast<int32_t>(tail_byte(tail, TAIL_STORE + NORTH));
+#ifndef NDEBUG
+    std::array<search_position, 2> slots = {below, below};
+    write_out_step<MANCALA>(&slots[1], step);
+    assert(south_ahead == score(slots[1], SOUTH));
+#endif
+    return side == SOUTH ? south_ahead : -south_ahead;
+}
+
 namespace lazy {
 
 template <bool MANCALA> [[gnu::always_inline]] inline int32_t evaluate(int side) {
