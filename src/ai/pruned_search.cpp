@@ -222,34 +222,44 @@ template <bool MANCALA> struct pruned_search {
         int32_t best = VALUE_FLOOR;
         sow_step laps;
         const int killer = killers[top];
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool forcing = pass == 0;
-            // Two plies from the leaves, a quiet move is worth no more to side than the score it
-            // leaves while the opponent's row keeps stones in two pits: the reply takes nothing
-            // from side's store, nor can it end the game, which alone would bank side's row. A
-            // quiet move left at alpha or below so fails low without its replies looked at.
-            const bool bounded = !forcing && depth == 2 && holds_two_pits(slot, other_side(side));
-            // Whether the move of row index k, if of this pass, cuts the search off.
-            const auto cuts_off = [&](int k) {
-                const sow_step &step = step_of(slot, first + k, laps);
-                if (is_forcing(slot, step) != forcing)
-                    return false;
-                if (bounded) {
-                    const int32_t v = sown_score<MANCALA>(slot, step, side);
-                    if (v <= alpha) {
-                        ++search_node_count;
-                        best = std::max(best, v);
-                        return false;
-                    }
-                }
-                return take_value(top, side, step, k, depth, alpha, beta, best);
-            };
-            if (killer >= 0 && slot.counts[first + killer] != 0 && cuts_off(killer))
+        unsigned quiet = 0; // the row indices of the others, as bits
+        const auto forcing_cuts_off = [&](int k) {
+            const sow_step &step = step_of(slot, first + k, laps);
+            if (!is_forcing(slot, step)) {
+                quiet |= 1u << k;
+                return false;
+            }
+            return take_value(top, side, step, k, depth, alpha, beta, best);
+        };
+        if (killer >= 0 && slot.counts[first + killer] != 0 && forcing_cuts_off(killer))
+            return best;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (k != killer && slot.counts[first + k] != 0 && forcing_cuts_off(k))
                 return best;
-            for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-                if (k != killer && slot.counts[first + k] != 0 && cuts_off(k))
-                    return best;
-        }
+        if (quiet == 0)
+            return best;
+        // Two plies from the leaves, a quiet move is worth no more to side than the score it
+        // leaves while the opponent's row keeps stones in two pits: the reply takes nothing from
+        // side's store, nor can it end the game, which alone would bank side's row. A quiet move
+        // left at alpha or below so fails low without its replies looked at.
+        const bool bounded = depth == 2 && holds_two_pits(slot, other_side(side));
+        const auto quiet_cuts_off = [&](int k) {
+            const sow_step &step = step_of(slot, first + k, laps);
+            if (bounded) {
+                const int32_t v = sown_score<MANCALA>(slot, step, side);
+                if (v <= alpha) {
+                    ++search_node_count;
+                    best = std::max(best, v);
+                    return false;
+                }
+            }
+            return take_value(top, side, step, k, depth, alpha, beta, best);
+        };
+        if (killer >= 0 && (quiet >> killer & 1) != 0 && quiet_cuts_off(killer))
+            return best;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (k != killer && (quiet >> k & 1) != 0 && quiet_cuts_off(k))
+                return best;
         return best;
     }
 
