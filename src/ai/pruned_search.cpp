@@ -212,9 +212,9 @@ template <bool MANCALA> struct pruned_search {
         return false;
     }
 
-    // Nearer the leaves, cheaper: the last cut-off move, then the moves that take stones or give
-    // another turn, then the others in the order listed. Each is found only when its turn comes,
-    // as most nodes here are cut off by their first move or two.
+    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then the
+    // others, the last cut-off move first of its kind and the rest in the order listed. Each is
+    // found only when its turn comes, as most nodes here are cut off by their first move or two.
     [[gnu::always_inline]] static int32_t best_reply_forcing_first(int top, int side, int depth,
                                                                    int32_t alpha, int32_t beta) {
         const search_position &slot = position_stack[top];
