@@ -139,9 +139,8 @@ template <bool MANCALA> struct pruned_search {
         return best;
     }
 
-    [[gnu::noinline, gnu::cold]] static int32_t best_leaf_laps(const search_position &slot,
-                                                               int side, int32_t beta, int start,
-                                                               int32_t best) {
+    [[gnu::noinline, gnu::cold]] static int32_t
+    best_leaf_laps(const search_position &slot, int side, int32_t beta, int start, int32_t best) {
         return best_leaf_from<true>(slot, side, beta, start, best);
     }
 
@@ -276,8 +275,7 @@ template <bool MANCALA> struct pruned_search {
         const int count = order_by_value(position_stack[top], side, top, laps, moves);
         int32_t best = VALUE_FLOOR;
         for (int i = 0; i < count; ++i)
-            if (take_value(top, side, *moves[i].step, moves[i].row_index, depth, alpha, beta,
-                           best))
+            if (take_value(top, side, *moves[i].step, moves[i].row_index, depth, alpha, beta, best))
                 break;
         return best;
     }
