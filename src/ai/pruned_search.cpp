@@ -20,7 +20,7 @@ constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
 
 // Ordering the moves by their value costs an evaluation each: it pays only this far from the
 // leaves (measured: at every depth it costs more instructions than it saves).
-constexpr int SORT_MIN_DEPTH = 5;
+constexpr int SORT_MIN_DEPTH = 6;
 
 struct ordered_move {
     const sow_step *step;
@@ -39,8 +39,13 @@ template <bool MANCALA> struct pruned_search {
         const unsigned n = static_cast<uint8_t>(slot.counts[start]);
         if (__builtin_expect(n < DIRECT_STONES, 1))
             return rules::TABLE[start][n];
-        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        build_laps(start, n, laps);
         return laps;
+    }
+
+    // Out of line, as it is rare: inline, it would take registers the loops around it need.
+    [[gnu::noinline, gnu::cold]] static void build_laps(int start, unsigned n, sow_step &laps) {
+        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
     }
 
     // Whether the move of step, played from slot, takes stones or gives another turn.
@@ -102,14 +107,29 @@ template <bool MANCALA> struct pruned_search {
     // first at beta or above ends the search.
     [[gnu::always_inline]] static int32_t best_leaf(const search_position &slot, int side,
                                                     int32_t beta) {
-        const int first = SEARCH_ROW_PITS * side;
-        int32_t best = VALUE_FLOOR;
-        for (int start = first; start < first + SEARCH_ROW_PITS; ++start) {
-            if (slot.counts[start] == 0)
+        return best_leaf_from<false>(slot, side, beta, SEARCH_ROW_PITS * side, VALUE_FLOOR);
+    }
+
+    // best_leaf from byte start on, best the best value of the moves before it. Without LAPS, a
+    // pit of many laps hands the rest to best_leaf_laps, so that the loop calls nothing and
+    // frontier_value saves no registers for it.
+    template <bool LAPS>
+    [[gnu::always_inline]] static int32_t best_leaf_from(const search_position &slot, int side,
+                                                         int32_t beta, int start, int32_t best) {
+        for (const int end = SEARCH_ROW_PITS * side + SEARCH_ROW_PITS; start < end; ++start) {
+            const unsigned n = static_cast<uint8_t>(slot.counts[start]);
+            if (n == 0)
                 continue;
-            ++search_node_count;
+            const sow_step *step = &rules::TABLE[start][n < DIRECT_STONES ? n : 0];
             sow_step laps;
-            const int32_t v = evaluate_pending<MANCALA>(slot, step_of(slot, start, laps), side);
+            if (__builtin_expect(n >= DIRECT_STONES, 0)) {
+                if constexpr (!LAPS)
+                    return best_leaf_laps(slot, side, beta, start, best);
+                laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+                step = &laps;
+            }
+            ++search_node_count;
+            const int32_t v = evaluate_pending<MANCALA>(slot, *step, side);
             if (v > best) {
                 best = v;
                 if (v >= beta)
@@ -117,6 +137,11 @@ template <bool MANCALA> struct pruned_search {
             }
         }
         return best;
+    }
+
+    [[gnu::noinline, gnu::cold]] static int32_t
+    best_leaf_laps(const search_position &slot, int side, int32_t beta, int start, int32_t best) {
+        return best_leaf_from<true>(slot, side, beta, start, best);
     }
 
     using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
@@ -155,62 +180,103 @@ template <bool MANCALA> struct pruned_search {
         return count;
     }
 
-    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then
-    // the others, the last cut-off move first of its kind and the rest in the order listed.
-    [[gnu::always_inline]] static int order_forcing_first(const search_position &slot, int side,
-                                                          int top, move_laps &laps,
-                                                          move_order &moves) {
+    // The value for side of its move (step, row index k, played from slot top), searched depth - 1
+    // further plies within (alpha, beta), taken into best and alpha. Returns whether it cut the
+    // search off, and keeps k as the move to try first there next time.
+    [[gnu::always_inline]] static bool take_value(int top, int side, const sow_step &step, int k,
+                                                  int depth, int32_t &alpha, int32_t beta,
+                                                  int32_t &best) {
+        ++search_node_count;
+        const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
+                                     : value_of_move(top, side, step, depth - 1, alpha, beta);
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    killers[top] = static_cast<int8_t>(k);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Whether row holds stones in two pits at least, so that no move of its own can empty it.
+    static bool holds_two_pits(const search_position &slot, int row) {
+        const int first = SEARCH_ROW_PITS * row;
+        for (int start = first; start < first + SEARCH_ROW_PITS; ++start)
+            if (slot.counts[start] != 0)
+                return static_cast<uint8_t>(slot.counts[start]) != slot.row_stones[row];
+        return false;
+    }
+
+    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then the
+    // others, the last cut-off move first of its kind and the rest in the order listed. Each is
+    // found only when its turn comes, as most nodes here are cut off by their first move or two.
+    [[gnu::always_inline]] static int32_t best_reply_forcing_first(int top, int side, int depth,
+                                                                   int32_t alpha, int32_t beta) {
+        const search_position &slot = position_stack[top];
         const int first = SEARCH_ROW_PITS * side;
-        move_order quiet;
-        int count = 0;
-        int quiet_count = 0;
-        const auto add = [&](int k) {
-            const sow_step &step = step_of(slot, first + k, laps[k]);
-            if (is_forcing(slot, step))
-                moves[count++] = {&step, k};
-            else
-                quiet[quiet_count++] = {&step, k};
-        };
+        int32_t best = VALUE_FLOOR;
+        sow_step laps;
         const int killer = killers[top];
-        if (killer >= 0 && slot.counts[first + killer] != 0)
-            add(killer);
+        unsigned quiet = 0; // the row indices of the others, as bits
+        const auto forcing_cuts_off = [&](int k) {
+            const sow_step &step = step_of(slot, first + k, laps);
+            if (!is_forcing(slot, step)) {
+                quiet |= 1u << k;
+                return false;
+            }
+            return take_value(top, side, step, k, depth, alpha, beta, best);
+        };
+        if (killer >= 0 && slot.counts[first + killer] != 0 && forcing_cuts_off(killer))
+            return best;
         for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            if (k != killer && slot.counts[first + k] != 0)
-                add(k);
-        for (int i = 0; i < quiet_count; ++i)
-            moves[count++] = quiet[i];
-        return count;
+            if (k != killer && slot.counts[first + k] != 0 && forcing_cuts_off(k))
+                return best;
+        if (quiet == 0)
+            return best;
+        // Two plies from the leaves, a quiet move is worth no more to side than the score it
+        // leaves while the opponent's row keeps stones in two pits: the reply takes nothing from
+        // side's store, nor can it end the game, which alone would bank side's row. A quiet move
+        // left at alpha or below so fails low without its replies looked at.
+        const bool bounded = depth == 2 && holds_two_pits(slot, other_side(side));
+        const auto quiet_cuts_off = [&](int k) {
+            const sow_step &step = step_of(slot, first + k, laps);
+            if (bounded) {
+                const int32_t v = sown_score<MANCALA>(slot, step, side);
+                if (v <= alpha) {
+                    ++search_node_count;
+                    best = std::max(best, v);
+                    return false;
+                }
+            }
+            return take_value(top, side, step, k, depth, alpha, beta, best);
+        };
+        if (killer >= 0 && (quiet >> killer & 1) != 0 && quiet_cuts_off(killer))
+            return best;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            if (k != killer && (quiet >> k & 1) != 0 && quiet_cuts_off(k))
+                return best;
+        return best;
     }
 
     // The best value for side, to move in slot top with a move at least, of its moves searched
     // depth - 1 further plies (1 at least), within (alpha, beta).
     [[gnu::always_inline]] static int32_t best_reply(int top, int side, int depth, int32_t alpha,
                                                      int32_t beta) {
-        const search_position &slot = position_stack[top];
-        int32_t best = VALUE_FLOOR;
         if (depth >= 3)
             check_quit_request(); // a few hundred nodes apart at most
+        if (depth < SORT_MIN_DEPTH)
+            return best_reply_forcing_first(top, side, depth, alpha, beta);
         move_laps laps;
         move_order moves;
-        const int count = depth >= SORT_MIN_DEPTH
-                              ? order_by_value(slot, side, top, laps, moves)
-                              : order_forcing_first(slot, side, top, laps, moves);
-        for (int i = 0; i < count; ++i) {
-            ++search_node_count;
-            const sow_step &step = *moves[i].step;
-            const int32_t v = depth == 2 ? frontier_value(top, side, step, alpha, beta)
-                                         : value_of_move(top, side, step, depth - 1, alpha, beta);
-            if (v > best) {
-                best = v;
-                if (v > alpha) {
-                    alpha = v;
-                    if (v >= beta) {
-                        killers[top] = static_cast<int8_t>(moves[i].row_index);
-                        break;
-                    }
-                }
-            }
-        }
+        const int count = order_by_value(position_stack[top], side, top, laps, moves);
+        int32_t best = VALUE_FLOOR;
+        for (int i = 0; i < count; ++i)
+            if (take_value(top, side, *moves[i].step, moves[i].row_index, depth, alpha, beta, best))
+                break;
         return best;
     }
 

@@ -68,12 +68,18 @@ constexpr std::array<uint32_t, 2> BANKED_OWN_STONE = {
     tail_stones(1, TAIL_STORE + NORTH) - tail_stones(1, TAIL_ROW + NORTH)};
 static_assert(SOUTH == 0 && NORTH == 1, "indexed by side");
 
-// The value of the slot that step writes out above below: what a fast value must equal.
+// The slot that step writes out above below, and its value: what a fast value must equal.
 template <bool MANCALA>
-inline int32_t value_written_out(const search_position &below, const sow_step &step, int side) {
+inline search_position slot_written_out(const search_position &below, const sow_step &step) {
     std::array<search_position, 2> slots = {below, below};
     write_out_step<MANCALA>(&slots[1], step);
-    return value_of_slot(slots[1], side);
+    return slots[1];
+}
+
+template <bool MANCALA>
+inline int32_t value_written_out(const search_position &below, const sow_step &step, int side) {
+    search_position slot = slot_written_out<MANCALA>(below, step);
+    return value_of_slot(slot, side);
 }
 
 // The value for side of its own pending move, from the slot below and the step alone, as
@@ -118,6 +124,17 @@ template <bool MANCALA>
     const int32_t value = (south_store - north_store) * (1 - 2 * side);
     assert(value == value_written_out<MANCALA>(below, step, side));
     return value;
+}
+
+// The score for side after its pending move, one that takes no stones, before any banking.
+template <bool MANCALA>
+[[gnu::always_inline]] inline int32_t sown_score(const search_position &below, const sow_step &step,
+                                                 int side) {
+    const uint32_t tail = load_tail(below) + step.tail;
+    const int32_t south_ahead = static_cast<int32_t>(tail_byte(tail, TAIL_STORE + SOUTH)) -
+                                static_cast<int32_t>(tail_byte(tail, TAIL_STORE + NORTH));
+    assert(south_ahead == score(slot_written_out<MANCALA>(below, step), SOUTH));
+    return side == SOUTH ? south_ahead : -south_ahead;
 }
 
 namespace lazy {
