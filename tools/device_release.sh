@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the device and packs dist/mancala-VERSION-mipsel.tar.gz: the play folder
-# (static, stripped, for any 32-bit little-endian MIPS Linux with a framebuffer console), a short
-# text on putting it on the device, and the checksums of both.
+# (static and stripped: its code runs on any MIPS32 release 1 CPU, but it programs the handheld's
+# clock and is for that device alone), a short text on putting it on the device, and the
+# checksums of both.
 # The device build (MANCALA_DEVICE=ON) programs the handheld's CPU clock and is never run here.
 # The checks run the same configuration with MANCALA_DEVICE=OFF, the clock layer being the only
 # difference:

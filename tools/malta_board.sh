@@ -17,6 +17,9 @@ BUSYBOX_PACKAGE="busybox-static"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/malta
 codename=$(private_apt_codename)
 mkdir -p "$cache"
+# One fetch at a time: checkouts side by side share the cache and its apt lists.
+exec 9>"$cache/lock"
+flock 9
 
 print_kept() {
     local kernel busybox

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "game/game_view.h"
 #include "gfx/board_view.h"
@@ -122,15 +123,19 @@ static int start_sdl() {
     const char *named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named)
         return SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
+    // Each back-end's own reason is kept: on the device, a framebuffer that is there but cannot
+    // be opened (no console, no permission) must not read as no framebuffer at all.
+    std::string reasons;
     for (const char *driver : SCREEN_VIDEO_DRIVERS) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         const bool started = SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
         unsetenv("SDL_VIDEODRIVER");
         if (started)
             return 1;
+        reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
         SDL_Quit();
     }
-    SDL_SetError("no display found (no X server at DISPLAY, no framebuffer)");
+    SDL_SetError("no display found (%s)", reasons.c_str());
     return 0;
 }
 

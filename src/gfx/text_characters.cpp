@@ -1,9 +1,5 @@
 #include "gfx/text_characters.h"
 
-static bool is_continuation(uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 int utf8_sequence_bytes(uint8_t first) {
     if (first >= 0xC2 && first <= 0xDF)
         return 2;
@@ -24,7 +20,7 @@ uint8_t decode_character(const char *text, int &bytes) {
     }
     const int length = utf8_sequence_bytes(code);
     int k = 1;
-    while (k < length && is_continuation(p[k]))
+    while (k < length && is_utf8_continuation(p[k]))
         ++k;
     if (length > 0 && k == length) {
         bytes = length;

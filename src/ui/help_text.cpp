@@ -22,7 +22,7 @@ static size_t carry_cut_character(char *piece) {
         return 0;
     for (size_t back = 1; back <= 3 && back <= length; ++back) {
         const auto byte = static_cast<uint8_t>(piece[length - back]);
-        if ((byte & 0xC0) != 0x80) {
+        if (!is_utf8_continuation(byte)) {
             if (utf8_sequence_bytes(byte) <= static_cast<int>(back))
                 return 0;
             // The bytes move one place on, past the end that cuts the piece.

@@ -38,7 +38,7 @@ if [ ! -f "$kernel" ] || [ ! -f "$busybox" ]; then
 fi
 
 [ -f "$TEST_BUILD_DIR/CMakeCache.txt" ] || build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$TEST_BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" --target board_flow mancala \
+cmake --build "$TEST_BUILD_DIR" -j "$(build_jobs)" --target board_flow mancala \
     >/dev/null
 flow=$TEST_BUILD_DIR/tests/board_flow
 
