@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/safe_file.h"
 #include "platform/save_places.h"
 
 std::string find_executable_path(const char *argv0) {
@@ -23,19 +24,13 @@ static bool holds_marker(const std::string &folder) {
     return access((folder + "/" + OWN_FOLDER_MARKER).c_str(), R_OK) == 0;
 }
 
-static std::string folder_of(const std::string &path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int enter_own_folder(const std::string &executable_path) {
     // Run from its own folder, as on the device, the game stays where it was started.
     if (holds_marker("."))
         return 0;
+    // A bare name gives ".", which was looked at just now.
     const std::string folder = folder_of(executable_path);
-    if (folder.empty() || !holds_marker(folder))
+    if (!holds_marker(folder))
         return 0;
     return chdir(folder.c_str()) == 0 ? 1 : 0;
 }

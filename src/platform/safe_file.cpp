@@ -76,7 +76,7 @@ static bool resolve_link_target(const char *path, std::string &target) {
     return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-static std::string folder_of(const std::string &path) {
+std::string folder_of(const std::string &path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }

@@ -9,6 +9,9 @@
 // read block or run on forever.
 FILE *open_regular_file(const char *path);
 
+// The folder that holds the file path names: "." for a bare name.
+std::string folder_of(const std::string &path);
+
 // Reads a regular file whole into contents. One larger than max_bytes counts as missing, as
 // anything but a regular file does: a sparse file of any size costs nothing on disk, and reading
 // it would hold the start-up for minutes. A quit request is honoured between reads.
