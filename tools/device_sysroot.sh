@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/private_apt.sh
+. tools/source_build.sh
 PRIVATE_APT_NAME=device_sysroot
 say() { echo "device_sysroot: $*" >&2; }
 
@@ -49,7 +50,7 @@ fi
 compiler=$(dpkg-query -S "$(readlink -f "$(command -v "${CROSS}gcc")")" "$cxx_include/vector" |
     cut -d: -f1 | sort -u | xargs dpkg-query -W -f='compiler ${Package} ${Version}\n')
 recipe=$( (
-    cat tools/device_sysroot.sh tools/private_apt.sh tools/device_cxx_runtime.cpp
+    cat tools/device_sysroot.sh tools/private_apt.sh tools/source_build.sh tools/device_cxx_runtime.cpp
     echo "$compiler"
     echo "$codename"
 ) | sha256sum | cut -c1-16)
@@ -69,10 +70,8 @@ if ! private_apt update >"$cache/update.log" 2>&1 || grep -q '^[WE]:' "$cache/up
 fi
 
 versions=$(
-    for pkg in $SOURCE_PACKAGES; do
-        echo "source $pkg $(private_apt source --print-uris -qq "$pkg" 2>/dev/null |
-            awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }')"
-    done
+    # shellcheck disable=SC2086
+    source_versions $SOURCE_PACKAGES
     for pkg in $BINARY_PACKAGES; do
         echo "binary $pkg $(apt-cache -c "$apt_dir/apt.conf" show --no-all-versions "$pkg" |
             awk '$1 == "Version:" { print $2 }')"
@@ -96,43 +95,6 @@ mkdir -p "$work" "$root/bin" "$root/usr/include" "$root/usr/lib"
 # A failed build leaves its build folder for a look, but no half-made tree.
 trap '[ $? -eq 0 ] || { rm -rf "$root"; say "failed; the build folder $work is left as it was"; }' EXIT
 notes=""
-
-# Runs a build step with its output in the build folder, shown only when the step fails.
-quietly() {
-    local log=$work/step.log
-    "$@" >"$log" 2>&1 && return 0
-    tail -30 "$log" >&2
-    say "failed: $*"
-    return 1
-}
-
-# Fetches source package $1 into the downloads (apt checks each file against the signed index)
-# and unpacks it, Debian's patches applied, into $work/$1. Prints nothing.
-unpack_source() {
-    local pkg=$1 dsc
-    dsc=$(private_apt source --print-uris -qq "$pkg" | awk '$2 ~ /\.dsc$/ { print $2 }')
-    if ! (cd "$downloads" && private_apt source --download-only -qq "$pkg" >"$work/$pkg.fetch" 2>&1); then
-        # The archive has been seen to list a patch tarball it no longer serves: the original
-        # tarball, checked against the signed .dsc, is built as it is.
-        local orig sum
-        orig=$(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 ~ /\.orig\.tar\./ { print $3; exit }' "$downloads/$dsc")
-        sum=$(awk -v f="$orig" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f { print $1 }' "$downloads/$dsc")
-        if [ -z "$orig" ] || [ ! -f "$downloads/$orig" ] ||
-            [ "$(sha256sum "$downloads/$orig" | cut -d' ' -f1)" != "$sum" ]; then
-            cat "$work/$pkg.fetch" >&2
-            say "the source package $pkg could not be fetched"
-            return 1
-        fi
-        mkdir -p "$work/$pkg"
-        tar -xf "$downloads/$orig" -C "$work/$pkg" --strip-components=1
-        notes="$notes$pkg: the original tarball alone (Debian's patches could not be fetched)"$'\n'
-        return 0
-    fi
-    dpkg-source -x "$downloads/$dsc" "$work/$pkg" >/dev/null 2>"$work/$pkg.unpack" || {
-        cat "$work/$pkg.unpack" >&2
-        return 1
-    }
-}
 
 # The compilers for the device: Debian's cross gcc on musl's headers and start files, with the
 # libraries built here and nothing of its own target tree.
