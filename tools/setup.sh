@@ -8,6 +8,11 @@ BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
 # Building, checking and validating the Debian package and its desktop files.
 PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
 
+# Building the web page and playing it in a browser: Debian's emscripten and chromium, and node
+# for the driver of the browser (npm comes with some builds of nodejs, and is a package of its own
+# in Debian's).
+WEB_PACKAGES="emscripten chromium nodejs python3 gzip"
+
 # run.sh and test.sh build with opposite options, each in a folder of its own, so that going
 # from one to the other never configures a folder afresh.
 GAME_BUILD_DIR=build

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+# Builds the web's sysroot and prints its path: zlib, libpng, SDL 1.2 (its dummy video driver
+# drawing into the page's canvas, tools/web_sdl_canvas.patch; the dummy joystick, no audio,
+# no threads) and SDL_image (PNG only), compiled from Debian's source packages with Debian's
+# emscripten. emscripten's own SDL 1.2 is an emulation the game cannot use (32-bit surfaces
+# whatever is asked, no flip), and -lSDL names it: the real one is libSDL12.a here, and the
+# sdl.pc file says so.
+# The sources come through an apt set-up of the cache's own (tools/private_apt.sh). The tree is
+# cached under ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/web-sysroot/ by everything that goes into
+# it (these scripts, the package versions, the compiler) and records those in sources.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/private_apt.sh
+. tools/source_build.sh
+PRIVATE_APT_NAME=web_sysroot
+say() { echo "web_sysroot: $*" >&2; }
+
+SOURCE_PACKAGES="zlib libpng1.6 libsdl1.2 sdl-image1.2"
+# Debian's emscripten runs its tools with node, which must find Debian's own modules.
+export NODE_PATH=/usr/share/nodejs
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/web-sysroot
+apt_dir=$cache/apt
+downloads=$cache/downloads
+mkdir -p "$downloads"
+# One build at a time: checkouts side by side share the cache, its apt lists and its trees.
+exec 9>"$cache/lock"
+flock 9
+
+if ! command -v emcc >/dev/null; then
+    say "emcc is missing (Debian's emscripten)"
+    exit 1
+fi
+codename=$(private_apt_codename)
+# shellcheck disable=SC2016 # dpkg-query's own fields
+compiler=$(dpkg-query -W -f='compiler ${Package} ${Version}\n' emscripten)
+recipe=$( (
+    cat tools/web_sysroot.sh tools/private_apt.sh tools/source_build.sh tools/web_sdl_canvas.patch
+    echo "$compiler"
+    echo "$codename"
+) | sha256sum | cut -c1-16)
+
+# The host's own architecture: only source packages are fetched.
+setup_private_apt "$apt_dir" "$(dpkg --print-architecture)" "$codename" source
+if ! private_apt update >"$cache/update.log" 2>&1 || grep -q '^[WE]:' "$cache/update.log"; then
+    last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
+    if [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
+        say "the archive could not be reached; taking the last sysroot of this recipe"
+        echo "$cache/$last"
+        exit 0
+    fi
+    cat "$cache/update.log" >&2
+    say "the archive's indexes could not be fetched"
+    exit 1
+fi
+
+# shellcheck disable=SC2086
+versions=$(source_versions $SOURCE_PACKAGES)
+key=$( (echo "$recipe" && echo "$versions") | sha256sum | cut -c1-16)
+root=$cache/$key
+if [ -f "$root/sources.txt" ]; then
+    touch "$root/sources.txt"
+    echo "$key" >"$cache/last-$recipe"
+    echo "$root"
+    exit 0
+fi
+
+say "building the web sysroot in $root"
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 8 ] && jobs=8
+work=$cache/work-$key
+rm -rf "$work" "$root"
+mkdir -p "$work" "$root/usr/include" "$root/usr/lib"
+# A failed build leaves its build folder for a look, but no half-made tree.
+trap '[ $? -eq 0 ] || { rm -rf "$root"; say "failed; the build folder $work is left as it was"; }' EXIT
+notes=""
+# configure's checks run their programs with node; the wasm target has no triple of its own
+# in these packages' config.sub, so it passes for a generic 32-bit one.
+HOST=wasm32-unknown-linux
+FLAGS="-O2"
+
+say "zlib"
+unpack_source zlib
+(
+    cd "$work/zlib"
+    quietly env CFLAGS="$FLAGS" emconfigure ./configure --static --prefix=/usr
+    quietly emmake make -j"$jobs" libz.a
+    quietly emmake make DESTDIR="$root" install
+)
+
+say "libpng"
+unpack_source libpng1.6
+(
+    cd "$work/libpng1.6"
+    quietly emconfigure ./configure --host="$HOST" --prefix=/usr --disable-shared --enable-static \
+        --disable-hardware-optimizations --without-binconfigs CFLAGS="$FLAGS" \
+        CPPFLAGS="-I$root/usr/include" LDFLAGS="-L$root/usr/lib"
+    quietly emmake make -j"$jobs" libpng16.la
+    quietly emmake make DESTDIR="$root" install-libLTLIBRARIES install-pkgincludeHEADERS \
+        install-nodist_pkgincludeHEADERS install-pkgconfigDATA install-header-links \
+        install-library-links
+    ln -sf libpng16.pc "$root/usr/lib/pkgconfig/libpng.pc"
+)
+
+say "SDL"
+unpack_source libsdl1.2
+(
+    cd "$work/libsdl1.2"
+    quietly patch -p1 -i "$OLDPWD/tools/web_sdl_canvas.patch"
+    quietly emconfigure ./configure --host="$HOST" --prefix=/usr --disable-shared --enable-static \
+        CFLAGS="$FLAGS" --disable-audio --disable-cdrom --disable-loadso --disable-rpath \
+        --enable-joystick --disable-threads --disable-video-x11 --disable-dga \
+        --disable-video-dga --disable-video-fbcon --disable-video-directfb --disable-video-ggi \
+        --disable-video-svga --disable-video-vgl --disable-video-aalib --disable-video-caca \
+        --disable-video-opengl --disable-video-ps3 --disable-video-wscons --disable-input-tslib \
+        --disable-nasm --disable-altivec --disable-pulseaudio --disable-esd --disable-arts \
+        --disable-nas --disable-alsa --disable-oss --disable-stdio-redirect --enable-video-dummy
+    # A Linux host to configure, SDL picks its Linux joystick code, which needs the kernel's
+    # headers; the game opens the joystick subsystem but reads none, so the dummy one serves.
+    grep -q '^#define SDL_JOYSTICK_LINUX 1' include/SDL_config.h || {
+        say "SDL's configuration no longer picks the Linux joystick as expected"
+        exit 1
+    }
+    sed -i 's|^#define SDL_JOYSTICK_LINUX 1|#define SDL_JOYSTICK_DUMMY 1|' include/SDL_config.h
+    sed -i 's|src/joystick/linux/|src/joystick/dummy/|g' Makefile build-deps
+    quietly emmake make -j"$jobs"
+    quietly emmake make DESTDIR="$root" install
+)
+mv "$root/usr/lib/libSDL.a" "$root/usr/lib/libSDL12.a"
+rm -f "$root/usr/lib/libSDLmain.a"
+
+say "SDL_image"
+unpack_source sdl-image1.2
+(
+    cd "$work/sdl-image1.2"
+    mkdir -p obj
+    # PNG alone, linked directly: every other loader compiles to its "not this format" stub.
+    for src in IMG*.c; do
+        quietly emcc $FLAGS -DLOAD_PNG -I"$root/usr/include/SDL" -I"$root/usr/include" -c "$src" \
+            -o "obj/${src%.c}.o"
+    done
+    quietly emar rcs "$root/usr/lib/libSDL_image.a" obj/*.o
+    cp SDL_image.h "$root/usr/include/SDL/"
+)
+
+# Static libraries only: each .pc file names the whole closure.
+pc=$root/usr/lib/pkgconfig
+version() { echo "$versions" | awk -v p="$1" '$2 == p { print $3 }'; }
+sdl_image_version=$(version sdl-image1.2 | sed 's/^[^_]*_//; s/-.*//')
+cat >"$pc/SDL_image.pc" <<PC
+prefix=/usr
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL_image
+Description: image loading library for SDL (PNG only)
+Version: $sdl_image_version
+Requires: sdl libpng
+Libs: -L\${libdir} -lSDL_image
+Cflags: -I\${includedir}/SDL
+PC
+sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz -lm/' "$pc/libpng16.pc"
+sed -i 's/^Libs: .*$/Libs: -L${libdir} -lSDL12/' "$pc/sdl.pc"
+rm -f "$root"/usr/lib/*.la
+rm -rf "$root/usr/share/man" "$root/usr/share/doc" "$root/usr/bin"
+
+{
+    echo "# Debian packages the web sysroot was built from, and the compiler"
+    echo "$versions"
+    echo "$compiler"
+    echo "flags $FLAGS"
+    printf '%s' "$notes"
+} >"$root/sources.txt"
+echo "$key" >"$cache/last-$recipe"
+rm -rf "$work"
+# Trees of other recipes or versions go once nothing has asked for them in a fortnight.
+find "$cache" -mindepth 2 -maxdepth 2 -name sources.txt -mtime +14 -printf '%h\n' | xargs -r rm -rf
+say "$(du -sh "$root" | cut -f1) in $root"
+echo "$root"
