@@ -4,6 +4,10 @@
 
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/quit_request.h"
 
 static pause_hook_fn pause_hook = nullptr;
@@ -25,12 +29,18 @@ static void sleep_us(uint32_t duration_us) {
     while (duration_us > 0) {
         const uint32_t slice_us = duration_us < SLEEP_SLICE_US ? duration_us : SLEEP_SLICE_US;
         duration_us -= slice_us;
+#ifdef __EMSCRIPTEN__
+        // A page has one thread: sleeping on it would spin, and hold back every frame and key
+        // until the pause ended. The page runs while the game waits.
+        emscripten_sleep(slice_us / 1000);
+#else
         timespec left{0, static_cast<long>(slice_us) * 1000};
         // Not nanosleep: musl passes it one buffer for the request and what is left, and
         // qemu's user mode (before its fix 2bf4854e79) fills that with garbage when a signal
         // lands just before the sleep, so the restarted sleep could last for ever.
         while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR)
             check_quit_request();
+#endif
         check_quit_request();
     }
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/browser_storage.h"
 #include "platform/quit_request.h"
 
 FILE *open_regular_file(const char *path) {
@@ -219,5 +220,5 @@ bool finish_file_replacement(file_replacement &replacement, bool complete) {
         return false;
     }
     sync_folder_of(replacement.path);
-    return true;
+    return store_saved_files();
 }

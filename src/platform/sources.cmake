@@ -1,4 +1,5 @@
 list(APPEND MANCALA_CORE_SOURCES
+  src/platform/browser_storage.cpp
   src/platform/glibc_rand.cpp
   src/platform/pause.cpp
   src/platform/quit_request.cpp
