@@ -3,6 +3,10 @@
 //   board_flow desktop OUT_DIR               the staged desktop game (a fresh copy of it)
 //   board_flow board MONITOR_SOCKET OUT_DIR  the game the board has started
 //   board_flow compare DESKTOP_DIR BOARD_DIR the screens of both, pixel for pixel in RGB565
+//   board_flow steps                         the flow for other drivers: one line a step,
+//                                            "KEY SCREEN QUIET_MS" with the key's
+//                                            KeyboardEvent.code, the splash's key "none",
+//                                            the last line's screen "quit"
 // OUT_DIR/screens/ receives one PPM per screen; the desktop adds its mancala.cfg, scr/ and its
 // exit status to OUT_DIR.
 #include <sys/socket.h>
@@ -39,15 +43,22 @@ enum flow_button {
     FLOW_RETURN
 };
 
-// The same physical key for both: on the board qemu's names become Linux key codes, which the
-// console hands the game as scancodes.
+// The same physical key for all: on the board qemu's names become Linux key codes, which the
+// console hands the game as scancodes; a web page names keys by KeyboardEvent.code.
 struct key_names {
     const char *xdotool;
     const char *qemu;
+    const char *web;
 };
 static constexpr key_names KEY_NAMES[] = {
-    {"Up", "up"},          {"Down", "down"}, {"Left", "left"},  {"Right", "right"},
-    {"Control_L", "ctrl"}, {"Alt_L", "alt"}, {"Escape", "esc"}, {"Return", "ret"},
+    {"Up", "up", "ArrowUp"},
+    {"Down", "down", "ArrowDown"},
+    {"Left", "left", "ArrowLeft"},
+    {"Right", "right", "ArrowRight"},
+    {"Control_L", "ctrl", "ControlLeft"},
+    {"Alt_L", "alt", "AltLeft"},
+    {"Escape", "esc", "Escape"},
+    {"Return", "ret", "Enter"},
 };
 
 // Quiet times: a screen counts as settled once it has stayed the same this long. A move shows
@@ -419,6 +430,14 @@ static int run_compare(const std::string &desktop_dir, const std::string &board_
     return mismatches == 0 ? 0 : 1;
 }
 
+static int print_steps() {
+    std::cout << "none splash " << MENU_QUIET_MS << "\n";
+    for (const flow_step &step : FLOW)
+        std::cout << KEY_NAMES[step.key].web << " " << step.screen << " " << step.quiet_ms << "\n";
+    std::cout << KEY_NAMES[QUIT_KEY].web << " quit 0\n";
+    return 0;
+}
+
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "desktop" && argc == 3)
@@ -427,7 +446,9 @@ int main(int argc, char **argv) {
         return run_board(argv[2], argv[3]);
     if (mode == "compare" && argc == 4)
         return run_compare(argv[2], argv[3]);
+    if (mode == "steps" && argc == 2)
+        return print_steps();
     std::cerr << "usage: board_flow desktop OUT_DIR | board MONITOR_SOCKET OUT_DIR |"
-                 " compare DESKTOP_SCREENS BOARD_SCREENS\n";
+                 " compare DESKTOP_SCREENS BOARD_SCREENS | steps\n";
     return 2;
 }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+# The web build (tools/web_release.sh) played in Debian's chromium without a screen, from a
+# server on 127.0.0.1, with the keys of the board check's flow and again with the page's touch
+# buttons: every stable screen must match the desktop build's under Xvfb in RGB565, the saved
+# mancala.cfg and screenshot byte for byte as the browser's storage gives them back after a
+# reload, and the reloaded page must show the saved settings and the next screenshot's number.
+# What each side showed is kept in build-test/web-check/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/setup.sh
+
+say() { echo "web check: $*" >&2; }
+fail() {
+    say "FAILED: $*"
+    say "the screens and the browser's output are in $work"
+    exit 1
+}
+
+# shellcheck disable=SC2086
+ensure_packages $BUILD_PACKAGES $WEB_PACKAGES xvfb xauth xdotool libx11-dev
+command -v npm >/dev/null || ensure_packages npm
+site=$(tools/web_release.sh) || fail "the web build did not build"
+chromium=$(command -v chromium) || fail "no chromium"
+
+# puppeteer-core as the lock file names it; it never fetches a browser of its own.
+export PUPPETEER_SKIP_DOWNLOAD=1
+export npm_config_cache=${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/npm
+lock_sum=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ "$(cat node_modules/.lock-sha256 2>/dev/null || true)" != "$lock_sum" ]; then
+    npm ci --no-audit --no-fund --loglevel=error >&2 || fail "npm could not install puppeteer-core"
+    echo "$lock_sum" >node_modules/.lock-sha256
+fi
+
+[ -f "$TEST_BUILD_DIR/CMakeCache.txt" ] || build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$TEST_BUILD_DIR" -j "$(build_jobs)" --target board_flow mancala >/dev/null
+flow=$TEST_BUILD_DIR/tests/board_flow
+
+work=$(realpath -m "$TEST_BUILD_DIR/web-check")
+rm -rf "$work"
+mkdir -p "$work"
+"$flow" steps >"$work/steps.txt"
+
+"$flow" desktop "$work/desktop" 2>"$work/desktop.log" &
+desktop_pid=$!
+for mode in keys touch; do
+    timeout 200 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/$mode" \
+        "$mode" 2>"$work/$mode.log" | tee -a "$work/timings.txt" >&2 ||
+        fail "the browser did not play the flow with $mode: $(cat "$work/$mode.log")"
+done
+wait "$desktop_pid" || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
+
+desktop_status=$(cat "$work/desktop/status")
+[ "$desktop_status" = 0 ] || fail "the desktop game ended with status $desktop_status"
+for mode in keys touch; do
+    "$flow" compare "$work/desktop/screens" "$work/$mode/screens" >"$work/$mode.compare" ||
+        fail "the browser's screens ($mode) differ from the desktop's: $(cat "$work/$mode.compare")"
+    for file in mancala.cfg scr/screenshot_0.png; do
+        [ -f "$work/desktop/$file" ] || fail "the desktop game wrote no $file"
+        cmp "$work/desktop/$file" "$work/$mode/$file" ||
+            fail "the browser's $file ($mode) differs from the desktop's"
+    done
+    grep -qx 'screenshot_0.png' "$work/$mode/links.txt" ||
+        fail "the page ($mode) offered no download of the screenshot"
+    say "$mode: $(cat "$work/$mode.compare")"
+done
+say "passed"

@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+// Plays the board check's flow (board_flow steps) in the web build, in Debian's chromium
+// without a screen, served from 127.0.0.1 by a server of its own, and keeps every stable screen
+// as board_flow keeps the desktop's.
+//   node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch
+// keys presses the keyboard; touch, on a touch screen, the page's buttons. Then the page is
+// loaded again: OUT_DIR receives mancala.cfg and scr/ as the browser's storage gave them back,
+// and the menu shown after the reload must be the one of the flow's last visit, with the saved
+// settings and the next screenshot's number. Exits non-zero, saying why, on any failure.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
+if (!out_dir || (mode !== 'keys' && mode !== 'touch')) {
+  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch');
+  process.exit(2);
+}
+
+const SCREEN_WIDTH = 320;
+const SCREEN_HEIGHT = 240;
+const CHANGE_TIMEOUT_MS = 30000;
+const SETTLE_TIMEOUT_MS = 60000;
+const SPLASH_TIMEOUT_MS = 60000;
+const END_TIMEOUT_MS = 10000;
+const HOME = '/home/web_user';
+const CONFIG = HOME + '/.config/mancala/mancala.cfg';
+const SHOTS = HOME + '/.local/share/mancala/scr';
+// After the reload: the menu, then down to the line the flow last left it on.
+const RELOAD_KEYS = ['Enter', 'ArrowDown', 'ArrowDown'];
+const RELOAD_SCREEN = 'menu-exit-again';
+const FIRST_VISIT_SCREEN = 'menu-exit';
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+};
+
+const steps = fs.readFileSync(steps_file, 'utf8').trim().split('\n').map(line => {
+  const [key, screen, quiet] = line.split(' ');
+  return { key, screen, quiet_ms: Number(quiet) };
+});
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Runs in the page: waits for the canvas to differ from the last settled screen (any picture
+// at first), then to stay the same for quiet_ms; a black screen is a passing frame.
+async function wait_for_settled_screen(quiet_ms, change_timeout_ms, settle_timeout_ms) {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const grab = () => {
+    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Uint8Array(canvas.width * canvas.height * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    return rgb;
+  };
+  const same = (a, b) => {
+    if (!a || !b || a.length !== b.length)
+      return false;
+    for (let i = 0; i < a.length; ++i)
+      if (a[i] !== b[i])
+        return false;
+    return true;
+  };
+  const black = a => a.every(v => v < 8);
+  const pause = () => new Promise(resolve => setTimeout(resolve, 40));
+  const start = performance.now();
+  let current = grab();
+  while (same(current, window.settled_screen)) {
+    if (performance.now() - start > change_timeout_ms)
+      return { failure: `the screen did not change within ${change_timeout_ms} ms` };
+    await pause();
+    current = grab();
+  }
+  const settle_start = performance.now();
+  let same_since = settle_start;
+  for (;;) {
+    await pause();
+    const next = grab();
+    if (!same(next, current)) {
+      current = next;
+      same_since = performance.now();
+    } else if (performance.now() - same_since >= quiet_ms && !black(current)) {
+      break;
+    }
+    if (performance.now() - settle_start > settle_timeout_ms)
+      return { failure: `the screen did not settle within ${settle_timeout_ms} ms` };
+  }
+  window.settled_screen = current;
+  let text = '';
+  for (let i = 0; i < current.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, current.subarray(i, i + 0x8000));
+  return { screen: btoa(text) };
+}
+
+async function settle(page, quiet_ms, change_timeout_ms) {
+  const result = await page.evaluate(wait_for_settled_screen, quiet_ms, change_timeout_ms,
+                                     SETTLE_TIMEOUT_MS);
+  if (result.failure)
+    throw new Error(result.failure);
+  return Buffer.from(result.screen, 'base64');
+}
+
+async function press(page, code) {
+  if (mode === 'keys') {
+    await page.keyboard.press(code);
+    return;
+  }
+  const button = await page.$(`#pad button[data-code="${code}"]`);
+  const box = button && (await button.boundingBox());
+  if (!box)
+    throw new Error(`no touch button for ${code} on the page`);
+  const x = box.x + box.width / 2, y = box.y + box.height / 2;
+  await page.touchscreen.touchStart(x, y);
+  await page.touchscreen.touchEnd();
+}
+
+function write_ppm(file, screen) {
+  const header = Buffer.from(`P6\n${SCREEN_WIDTH} ${SCREEN_HEIGHT}\n255\n`);
+  fs.writeFileSync(file, Buffer.concat([header, screen]));
+}
+
+function screen_file(index, name) {
+  return `${String(index).padStart(2, '0')}-${name}.ppm`;
+}
+
+async function open_page(browser, url, log) {
+  const page = await browser.newPage();
+  if (mode === 'touch')
+    await page.setViewport({ width: 420, height: 760, hasTouch: true, isMobile: true });
+  else
+    await page.setViewport({ width: 800, height: 700 });
+  page.on('console', entry => log.push(`console ${entry.type()}: ${entry.text()}`));
+  page.on('pageerror', error => log.push(`page error: ${error.message}`));
+  await page.goto(url, { waitUntil: 'load' });
+  if (mode === 'keys')
+    await page.focus('#screen');
+  return page;
+}
+
+// The flow, from the splash to the quit; returns the screens by name.
+async function play_flow(page, screens_dir) {
+  const screens = {};
+  let index = 0;
+  for (const step of steps) {
+    if (step.key !== 'none')
+      await press(page, step.key);
+    if (step.screen === 'quit')
+      break;
+    const wait_ms = step.key === 'none' ? SPLASH_TIMEOUT_MS : CHANGE_TIMEOUT_MS;
+    try {
+      screens[step.screen] = await settle(page, step.quiet_ms, wait_ms);
+    } catch (error) {
+      throw new Error(`after ${step.key}, waiting for ${step.screen}: ${error.message}`);
+    }
+    write_ppm(path.join(screens_dir, screen_file(index++, step.screen)), screens[step.screen]);
+  }
+  return screens;
+}
+
+async function check_reload(page, screens) {
+  await page.reload({ waitUntil: 'load' });
+  if (mode === 'keys')
+    await page.focus('#screen');
+  await settle(page, steps[0].quiet_ms, SPLASH_TIMEOUT_MS);
+  let shown = null;
+  for (const key of RELOAD_KEYS) {
+    await press(page, key);
+    shown = await settle(page, steps[1].quiet_ms, CHANGE_TIMEOUT_MS);
+  }
+  write_ppm(path.join(out_dir, 'reloaded-menu.ppm'), shown);
+  if (!shown.equals(screens[RELOAD_SCREEN]))
+    throw new Error(`after the reload the menu differs from ${RELOAD_SCREEN}: a setting or the ` +
+                    'screenshot numbering was not kept');
+  if (shown.equals(screens[FIRST_VISIT_SCREEN]))
+    throw new Error('the menu after the reload is the one of the defaults');
+  const files = await page.evaluate((config, shots) => {
+    const encode = bytes => btoa(Array.from(bytes, b => String.fromCharCode(b)).join(''));
+    const out = { config: encode(FS.readFile(config)), shots: {} };
+    for (const name of FS.readdir(shots))
+      if (name.endsWith('.png'))
+        out.shots[name] = encode(FS.readFile(shots + '/' + name));
+    return out;
+  }, CONFIG, SHOTS);
+  fs.writeFileSync(path.join(out_dir, 'mancala.cfg'), Buffer.from(files.config, 'base64'));
+  fs.mkdirSync(path.join(out_dir, 'scr'), { recursive: true });
+  for (const [name, data] of Object.entries(files.shots))
+    fs.writeFileSync(path.join(out_dir, 'scr', name), Buffer.from(data, 'base64'));
+}
+
+async function main() {
+  const screens_dir = path.join(out_dir, 'screens');
+  fs.mkdirSync(screens_dir, { recursive: true });
+  const server = await serve(path.resolve(site));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mancala-web-'));
+  const log = [];
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
+  });
+  let failure = null;
+  try {
+    const page = await open_page(browser, url, log);
+    const screens = await play_flow(page, screens_dir);
+    await page.waitForSelector('#ended:not([hidden])', { timeout: END_TIMEOUT_MS })
+        .catch(() => { throw new Error('the page did not say that the game had ended'); });
+    const first_frame_ms = await page.evaluate(() => Module.first_frame_ms);
+    const links = await page.$$eval('#shots a', list => list.map(a => a.download));
+    fs.writeFileSync(path.join(out_dir, 'links.txt'), links.join('\n') + '\n');
+    console.log(`${mode}: first frame ${Math.round(first_frame_ms)} ms after the page opened`);
+    await check_reload(page, screens);
+  } catch (error) {
+    failure = error;
+  } finally {
+    fs.writeFileSync(path.join(out_dir, 'browser.log'), log.join('\n') + '\n');
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failure) {
+    console.error(`${mode}: ${failure.message}`);
+    process.exit(1);
+  }
+}
+
+main().catch(error => {
+  console.error(`${mode}: ${error.stack || error}`);
+  process.exit(1);
+});
