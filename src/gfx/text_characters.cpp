@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "gfx/text_characters.h"
 
 int utf8_sequence_bytes(uint8_t first) {
