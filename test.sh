@@ -18,6 +18,8 @@ tools/test_package.sh "$TEST_BUILD_DIR"
 # the checks of it that follow, each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
     { echo "test.sh: the device's check build failed or ran past its 25 minutes" >&2; exit 1; }
+# The handheld's archive and its sources archive, packed from that build as a release packs them.
+tests/release/device_pieces.sh "$stage"
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.

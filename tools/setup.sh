@@ -58,6 +58,23 @@ build_game() {
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
 }
 
+# Prints the project's version, as the game's --version shows it.
+project_version() {
+    sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.
+source_date_epoch() {
+    echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+}
+
+# Writes the project's source at the commit checked out, as a gzipped tar, to file $1.
+write_source_archive() {
+    local version
+    version=$(project_version)
+    git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
+}
+
 # How many compilers to run at once.
 build_jobs() {
     nproc 2>/dev/null || echo 2
