@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # With root rights it runs apt-get; otherwise it prints the exact command and stops.
 
@@ -7,6 +9,8 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
 # Building, checking and validating the Debian package and its desktop files.
 PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
+# Checking that every file states its licence and copyright.
+LICENCE_PACKAGES="reuse"
 
 # Building the web page and playing it in a browser: Debian's emscripten and chromium, and node
 # for the driver of the browser (npm comes with some builds of nodejs, and is a package of its own
@@ -57,6 +61,23 @@ build_project() {
 build_game() {
     cmake -S . -B "$GAME_BUILD_DIR" -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF "$@" || return 1
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
+}
+
+# Prints the project's version, as the game's --version shows it.
+project_version() {
+    sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.
+source_date_epoch() {
+    echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+}
+
+# Writes the project's source at the commit checked out, as a gzipped tar, to file $1.
+write_source_archive() {
+    local version
+    version=$(project_version)
+    git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
 }
 
 # How many compilers to run at once.

@@ -1,6 +1,7 @@
-#include "app/main_loop.h"
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
 
-#include <unistd.h>
+#include "app/main_loop.h"
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "platform/pause.h"
+#include "platform/save_places.h"
 #include "ui/settings_menu.h"
 
 // These act once per press; the other buttons repeat while held.
@@ -148,5 +150,5 @@ void exit_handler() {
     // returns; their data goes out now, before the sync.
     std::fflush(nullptr);
 #endif
-    sync();
+    sync_save_file_systems();
 }
