@@ -22,6 +22,8 @@ stage=$(timeout 1500 tools/device_release.sh --check-build) ||
 tests/release/device_pieces.sh "$stage"
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
+timeout 900 tests/web/check_web.sh ||
+    { echo "test.sh: the web check failed or ran past its 15 minutes" >&2; exit 1; }
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
 tests/cross/device_binary.sh

@@ -25,14 +25,20 @@ const message = document.getElementById('message');
 function say(sentence) {
   message.textContent = sentence;
   message.hidden = false;
+  fit_canvas();
 }
 
 // The largest whole scale that fits beside the rest of the page, never smoothed.
 function fit_canvas() {
-  const below = document.getElementById('game').scrollHeight - canvas.offsetHeight;
-  const room_h = Math.max(window.innerHeight - below, SCREEN_HEIGHT);
+  let below = 0;
+  for (const part of document.getElementById('game').children) {
+    if (part === canvas || part.hidden || part.tagName === 'SCRIPT')
+      continue;
+    const style = getComputedStyle(part);
+    below += part.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+  }
   const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / SCREEN_WIDTH,
-                                                room_h / SCREEN_HEIGHT)));
+                                                (window.innerHeight - below) / SCREEN_HEIGHT)));
   canvas.style.width = SCREEN_WIDTH * scale + 'px';
   canvas.style.height = SCREEN_HEIGHT * scale + 'px';
 }
@@ -154,6 +160,7 @@ function list_screenshots() {
     item.appendChild(link);
     list.appendChild(item);
   }
+  fit_canvas();
 }
 
 // Called by the game once a save is written: it is complete only when the browser holds it.
@@ -203,6 +210,7 @@ function start_game() {
     onExit: () => {
       release_all_keys();
       document.getElementById('ended').hidden = false;
+      fit_canvas();
       document.getElementById('again').focus();
     },
     onAbort: () => say('The game stopped on an error; reload the page to start it again.'),

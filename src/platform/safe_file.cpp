@@ -121,13 +121,24 @@ static pid_t owner_of_temp_name(const char *entry, const std::string &prefix) {
 // A pid alone names no process for sure: two copies in two pid namespaces (two containers, a
 // handheld and a desktop sharing a card) may both be pid 4. A number drawn once per process
 // tells their temporaries apart. Drawn again after a fork, which keeps the memory but not the pid.
+#ifdef __EMSCRIPTEN__
+// A page's runtime draws from the browser's own generator through getentropy; it has no
+// getrandom.
+static bool draw_random(uint64_t &number) {
+    return getentropy(&number, sizeof number) == 0;
+}
+#else
+static bool draw_random(uint64_t &number) {
+    return getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number);
+}
+#endif
+
 static uint64_t run_number() {
     static pid_t drawn_for = 0;
     static uint64_t number = 0;
     const pid_t self = getpid();
     if (drawn_for != self) {
-        if (getrandom(&number, sizeof number, GRND_NONBLOCK) !=
-            static_cast<ssize_t>(sizeof number)) {
+        if (!draw_random(number)) {
             // Before the kernel's pool is ready, or on a kernel without the call.
             timespec wall{}, since_boot{};
             clock_gettime(CLOCK_REALTIME, &wall);

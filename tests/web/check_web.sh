@@ -6,7 +6,9 @@
 # buttons: every stable screen must match the desktop build's under Xvfb in RGB565, the saved
 # mancala.cfg and screenshot byte for byte as the browser's storage gives them back after a
 # reload, and the reloaded page must show the saved settings and the next screenshot's number.
-# What each side showed is kept in build-test/web-check/.
+# A page opened from a file or without WebAssembly must say so, and one whose storage the
+# browser refuses must show the game's failure message on a save. What each side showed is kept
+# in build-test/web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -49,6 +51,8 @@ for mode in keys touch; do
         "$mode" 2>"$work/$mode.log" | tee -a "$work/timings.txt" >&2 ||
         fail "the browser did not play the flow with $mode: $(cat "$work/$mode.log")"
 done
+timeout 100 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/refusals" \
+    refusals 2>"$work/refusals.log" || fail "the page's refusals: $(cat "$work/refusals.log")"
 wait "$desktop_pid" || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
 
 desktop_status=$(cat "$work/desktop/status")

@@ -3,11 +3,13 @@
 // Plays the board check's flow (board_flow steps) in the web build, in Debian's chromium
 // without a screen, served from 127.0.0.1 by a server of its own, and keeps every stable screen
 // as board_flow keeps the desktop's.
-//   node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch
+//   node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch|refusals
 // keys presses the keyboard; touch, on a touch screen, the page's buttons. Then the page is
 // loaded again: OUT_DIR receives mancala.cfg and scr/ as the browser's storage gave them back,
 // and the menu shown after the reload must be the one of the flow's last visit, with the saved
-// settings and the next screenshot's number. Exits non-zero, saying why, on any failure.
+// settings and the next screenshot's number. refusals opens the page where it cannot run (from
+// a file, without WebAssembly) and where the browser refuses storage, whose save must show
+// another message than a save that the browser kept. Exits non-zero, saying why, on any failure.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -16,8 +18,8 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
-if (!out_dir || (mode !== 'keys' && mode !== 'touch')) {
-  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch');
+if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
+  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch|refusals');
   process.exit(2);
 }
 
@@ -34,6 +36,10 @@ const SHOTS = HOME + '/.local/share/mancala/scr';
 const RELOAD_KEYS = ['Enter', 'ArrowDown', 'ArrowDown'];
 const RELOAD_SCREEN = 'menu-exit-again';
 const FIRST_VISIT_SCREEN = 'menu-exit';
+// From the splash to "Save config", then the save; its message stays up for a second.
+const SAVE_KEYS = ['Enter', 'ArrowDown'];
+const SAVE_KEY = 'ControlLeft';
+const MESSAGE_QUIET_MS = 300;
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
@@ -122,7 +128,7 @@ async function settle(page, quiet_ms, change_timeout_ms) {
 }
 
 async function press(page, code) {
-  if (mode === 'keys') {
+  if (mode !== 'touch') {
     await page.keyboard.press(code);
     return;
   }
@@ -144,8 +150,10 @@ function screen_file(index, name) {
   return `${String(index).padStart(2, '0')}-${name}.ppm`;
 }
 
-async function open_page(browser, url, log) {
+async function open_page(browser, url, log, before_load) {
   const page = await browser.newPage();
+  if (before_load)
+    await page.evaluateOnNewDocument(before_load);
   if (mode === 'touch')
     await page.setViewport({ width: 420, height: 760, hasTouch: true, isMobile: true });
   else
@@ -153,7 +161,7 @@ async function open_page(browser, url, log) {
   page.on('console', entry => log.push(`console ${entry.type()}: ${entry.text()}`));
   page.on('pageerror', error => log.push(`page error: ${error.message}`));
   await page.goto(url, { waitUntil: 'load' });
-  if (mode === 'keys')
+  if (mode !== 'touch')
     await page.focus('#screen');
   return page;
 }
@@ -180,7 +188,7 @@ async function play_flow(page, screens_dir) {
 
 async function check_reload(page, screens) {
   await page.reload({ waitUntil: 'load' });
-  if (mode === 'keys')
+  if (mode !== 'touch')
     await page.focus('#screen');
   await settle(page, steps[0].quiet_ms, SPLASH_TIMEOUT_MS);
   let shown = null;
@@ -208,6 +216,50 @@ async function check_reload(page, screens) {
     fs.writeFileSync(path.join(out_dir, 'scr', name), Buffer.from(data, 'base64'));
 }
 
+// The sentence the page shows instead of the game, or '' when it shows none.
+async function page_message(page) {
+  return page.$eval('#message', message => (message.hidden ? '' : message.textContent));
+}
+
+// The screens of the menu's "Save config" line and of the message its save shows.
+async function save_settings(page) {
+  await settle(page, steps[0].quiet_ms, SPLASH_TIMEOUT_MS);
+  let menu = null;
+  for (const key of SAVE_KEYS) {
+    await press(page, key);
+    menu = await settle(page, steps[1].quiet_ms, CHANGE_TIMEOUT_MS);
+  }
+  await press(page, SAVE_KEY);
+  return { menu, message: await settle(page, MESSAGE_QUIET_MS, CHANGE_TIMEOUT_MS) };
+}
+
+async function check_refusals(browser, url, log) {
+  const from_file = await open_page(browser, 'file://' + path.resolve(site, 'index.html'), log);
+  if (!(await page_message(from_file)) || (await from_file.evaluate(() => 'Module' in window)))
+    throw new Error('opened from a file the page neither said so nor stayed out of the game');
+  const no_wasm = await open_page(browser, url, log, () => { delete window.WebAssembly; });
+  if (!(await page_message(no_wasm)) || (await no_wasm.evaluate(() => 'Module' in window)))
+    throw new Error('without WebAssembly the page neither said so nor stayed out of the game');
+
+  const kept = await save_settings(await open_page(browser, url, log));
+  if (kept.message.equals(kept.menu))
+    throw new Error('a save the browser kept showed no message');
+  const refusing = await open_page(browser, url, log, () => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('refused for the check', 'SecurityError'); },
+    });
+  });
+  const refused = await save_settings(refusing);
+  write_ppm(path.join(out_dir, 'save-kept.ppm'), kept.message);
+  write_ppm(path.join(out_dir, 'save-refused.ppm'), refused.message);
+  if (!(await page_message(refusing)))
+    throw new Error('the page did not say that the browser refused its storage');
+  if (!refused.menu.equals(kept.menu))
+    throw new Error('with storage refused the game did not reach the same menu');
+  if (refused.message.equals(kept.message) || refused.message.equals(refused.menu))
+    throw new Error('with storage refused the save did not show the failure message');
+}
+
 async function main() {
   const screens_dir = path.join(out_dir, 'screens');
   fs.mkdirSync(screens_dir, { recursive: true });
@@ -223,6 +275,10 @@ async function main() {
   });
   let failure = null;
   try {
+    if (mode === 'refusals') {
+      await check_refusals(browser, url, log);
+      return;
+    }
     const page = await open_page(browser, url, log);
     const screens = await play_flow(page, screens_dir);
     await page.waitForSelector('#ended:not([hidden])', { timeout: END_TIMEOUT_MS })
