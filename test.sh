@@ -13,7 +13,7 @@ build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
-tools/test_package.sh "$TEST_BUILD_DIR"
+tools/test_package.sh
 # The device's program without its clock layer, built once (from nothing: its sysroot too) for
 # the checks of it that follow, each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
