@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 # Every file states its licence and copyright (build folders are left out by .gitignore).
 reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
+# A release refuses a changed tree and a missing tool, and a failed one leaves nothing behind.
+tests/release/release_refusals.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
