@@ -11,6 +11,7 @@ ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth x
 reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
 # A release refuses a changed tree and a missing tool, and a failed one leaves nothing behind.
 tests/release/release_refusals.sh
+tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -87,17 +87,15 @@ while read -r kind package dsc_name; do
     dsc=$sources/debian/$dsc_name.dsc
     [ -f "$dsc" ] || fail "the sources archive lacks $dsc_name.dsc"
     cmp -s "$dsc" "$sysroot/../downloads/$dsc_name.dsc" || fail "$dsc_name.dsc is not as fetched"
-    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$dsc" |
-        while read -r sum file; do
-            # Only a file that the sysroot's record says could not be fetched may be missing.
-            if [ ! -f "$sources/debian/$file" ]; then
-                grep -q "^$package: the original tarball alone" "$sources/sources.txt" ||
-                    fail "the sources archive lacks $file"
-                continue
-            fi
-            [ "$(sha256sum <"$sources/debian/$file" | cut -d' ' -f1)" = "$sum" ] ||
-                fail "$file does not match $dsc_name.dsc"
-        done
+    dsc_files "$dsc" | while read -r _ file; do
+        # Only a file that the sysroot's record says could not be fetched may be missing.
+        if [ ! -f "$sources/debian/$file" ]; then
+            grep -q "^$package: the original tarball alone" "$sources/sources.txt" ||
+                fail "the sources archive lacks $file"
+            continue
+        fi
+        dsc_file_matches "$dsc" "$file" || fail "$file does not match $dsc_name.dsc"
+    done
 done <"$sources/sources.txt"
 cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
 write_source_archive "$work/project.tar.gz"
