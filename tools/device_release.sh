@@ -87,6 +87,7 @@ pack_release() {
         dscs+=("$sysroot/../downloads/$dsc.dsc")
     done
     tools/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
+    cp -r "$sysroot/notices/libgcc" "$pack/$name/notices/libgcc"
     mkdir -p "$pack/$name/notices/mancala"
     cp LICENSE "$pack/$name/notices/mancala/LICENSE"
     cp LICENSES/LicenseRef-Public-Domain.txt "$pack/$name/notices/mancala/font-6x10.txt"

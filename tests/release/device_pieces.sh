@@ -54,6 +54,9 @@ c musl COPYRIGHT MIT
 m musl COPYRIGHT MIT
 pthread musl COPYRIGHT MIT
 gcc gcc-* debian-copyright GCC_RUNTIME_LIBRARY_EXCEPTION
+gcc libgcc COPYING.RUNTIME GCC_RUNTIME_LIBRARY_EXCEPTION
+gcc libgcc README.txt permission_to_link_the_compiled_version
+cxx_runtime libgcc README.txt libstdc++'s_headers
 cxx_runtime mancala LICENSE MIT_License
 z zlib LICENSE Jean-loup_Gailly
 png16 libpng1.6 LICENSE PNG_Reference_Library_License
@@ -61,13 +64,15 @@ SDL libsdl1.2 COPYING GNU_LESSER_GENERAL_PUBLIC_LICENSE
 SDL_image sdl-image1.2 COPYING Sam_Lantinga
 "
 for library in $libraries; do
-    line=$(echo "$expectations" | awk -v l="$library" '$1 == l')
-    [ -n "$line" ] || fail "the program links lib$library.a, whose notices nothing here knows"
-    read -r _ folder file words <<<"$line"
-    # shellcheck disable=SC2086 # the folder may be a pattern
-    path=$(ls -d "$game/notices/"$folder 2>/dev/null | head -1)
-    [ -n "$path" ] && [ -f "$path/$file" ] || fail "lib$library.a: no notices/$folder/$file"
-    grep -qiF "${words//_/ }" "$path/$file" || fail "notices/$folder/$file does not hold '${words//_/ }'"
+    lines=$(echo "$expectations" | awk -v l="$library" '$1 == l')
+    [ -n "$lines" ] || fail "the program links lib$library.a, whose notices nothing here knows"
+    while read -r _ folder file words; do
+        # shellcheck disable=SC2086 # the folder may be a pattern
+        path=$(ls -d "$game/notices/"$folder 2>/dev/null | head -1)
+        [ -n "$path" ] && [ -f "$path/$file" ] || fail "lib$library.a: no notices/$folder/$file"
+        grep -qiF "${words//_/ }" "$path/$file" ||
+            fail "notices/$folder/$file does not hold '${words//_/ }'"
+    done <<<"$lines"
 done
 for text in GPL-3 LGPL-2.1; do
     cmp -s "$game/notices/common-licenses/$text" "/usr/share/common-licenses/$text" ||
