@@ -58,18 +58,7 @@ recipe=$( (
 ) | sha256sum | cut -c1-16)
 
 setup_private_apt "$apt_dir" "$ARCH" "$codename" source
-# The index lists are kept: with them an update only asks whether the release changed.
-if ! private_apt update >"$cache/update.log" 2>&1 || grep -q '^[WE]:' "$cache/update.log"; then
-    last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
-    if [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
-        say "the archive could not be reached; taking the last sysroot of this recipe"
-        echo "$cache/$last"
-        exit 0
-    fi
-    cat "$cache/update.log" >&2
-    say "the archive's indexes could not be fetched"
-    exit 1
-fi
+refresh_lists_or_take_last
 
 versions=$(
     # shellcheck disable=SC2086
@@ -79,24 +68,11 @@ versions=$(
             awk '$1 == "Version:" { print $2 }')"
     done
 )
-key=$( (echo "$recipe" && echo "$versions") | sha256sum | cut -c1-16)
-root=$cache/$key
-if [ -f "$root/sources.txt" ]; then
-    touch "$root/sources.txt"
-    echo "$key" >"$cache/last-$recipe"
-    echo "$root"
-    exit 0
-fi
+take_built_tree
 
 say "building the device sysroot in $root"
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 8 ] && jobs=8
-work=$cache/work-$key
-rm -rf "$work" "$root"
-mkdir -p "$work" "$root/bin" "$root/usr/include" "$root/usr/lib"
-# A failed build leaves its build folder for a look, but no half-made tree.
-trap '[ $? -eq 0 ] || { rm -rf "$root"; say "failed; the build folder $work is left as it was"; }' EXIT
-notes=""
+begin_tree
+mkdir -p "$root/bin"
 
 # The compilers for the device: Debian's cross gcc on musl's headers and start files, with the
 # libraries built here and nothing of its own target tree.
@@ -308,11 +284,4 @@ rm -rf "$root/usr/share/man" "$root/usr/share/doc"
     echo "$versions"
     echo "$compiler"
     echo "flags $TARGET_FLAGS"
-    printf '%s' "$notes"
-} >"$root/sources.txt"
-echo "$key" >"$cache/last-$recipe"
-rm -rf "$work"
-# Trees of other recipes or versions go once nothing has asked for them in a fortnight.
-find "$cache" -mindepth 2 -maxdepth 2 -name sources.txt -mtime +14 -printf '%h\n' | xargs -r rm -rf
-say "$(du -sh "$root" | cut -f1) in $root"
-echo "$root"
+} | finish_tree

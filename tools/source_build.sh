@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
 # Sourced by the sysroot scripts after tools/private_apt.sh: building Debian's source packages
-# in a work folder. The sourcing script sets work (the build folder), downloads (where the
-# fetched files stay) and notes (what the tree's sources.txt records of a shortcut), and says
-# things through its own say.
+# into a cached tree. The sourcing script sets cache, downloads (where the fetched files stay)
+# and recipe, and says things through its own say; begin_tree sets work (the build folder) and
+# notes (what the tree's sources.txt records of a shortcut).
 
 # Runs a build step with its output in the build folder, shown only when the step fails.
 quietly() {
@@ -50,4 +50,60 @@ unpack_source() {
         cat "$work/$pkg.unpack" >&2
         return 1
     }
+}
+
+# The sysroot scripts keep their trees in $cache by $recipe (what builds them) and by $versions
+# (of the packages built). The functions below that print a tree's path end the script there:
+# that path is all it prints.
+
+# Refreshes the lists of the apt set-up. When the archive cannot be reached, the last tree of
+# this recipe serves, or the script fails.
+refresh_lists_or_take_last() {
+    # The index lists are kept: with them an update only asks whether the release changed.
+    private_apt update >"$cache/update.log" 2>&1 && ! grep -q '^[WE]:' "$cache/update.log" &&
+        return 0
+    local last
+    last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
+    if [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
+        say "the archive could not be reached; taking the last sysroot of this recipe"
+        echo "$cache/$last"
+        exit 0
+    fi
+    cat "$cache/update.log" >&2
+    say "the archive's indexes could not be fetched"
+    exit 1
+}
+
+# Sets key and root for the versions listed in $versions; with the tree built already, prints it.
+take_built_tree() {
+    key=$( (echo "$recipe" && echo "$versions") | sha256sum | cut -c1-16)
+    root=$cache/$key
+    [ -f "$root/sources.txt" ] || return 0
+    touch "$root/sources.txt"
+    echo "$key" >"$cache/last-$recipe"
+    echo "$root"
+    exit 0
+}
+
+# Empties the work folder and the tree, and sets jobs.
+begin_tree() {
+    jobs=$(nproc 2>/dev/null || echo 2)
+    [ "$jobs" -gt 8 ] && jobs=8
+    work=$cache/work-$key
+    rm -rf "$work" "$root"
+    mkdir -p "$work" "$root/usr/include" "$root/usr/lib"
+    # A failed build leaves its build folder for a look, but no half-made tree.
+    trap '[ $? -eq 0 ] || { rm -rf "$root"; say "failed; the build folder $work is left as it was"; }' EXIT
+    notes=""
+}
+
+# Writes the tree's sources.txt from standard input and the notes, and prints the tree.
+finish_tree() {
+    { cat && printf '%s' "$notes"; } >"$root/sources.txt"
+    echo "$key" >"$cache/last-$recipe"
+    rm -rf "$work"
+    # Trees of other recipes or versions go once nothing has asked for them in a fortnight.
+    find "$cache" -mindepth 2 -maxdepth 2 -name sources.txt -mtime +14 -printf '%h\n' | xargs -r rm -rf
+    say "$(du -sh "$root" | cut -f1) in $root"
+    echo "$root"
 }
