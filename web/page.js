@@ -12,10 +12,9 @@ const KEYS = {
 };
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 240;
-// The game's own folder of pictures, and the home whose files the browser keeps.
-const DATA_FOLDER = '/game';
+// The home whose files the browser keeps; the game saves below it.
 const HOME = '/home/web_user';
-const SHOT_FOLDER = HOME + '/.local/share/mancala/scr';
+const SHOT_NAME = /^screenshot_\d+\.png$/;
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -140,16 +139,23 @@ function list_screenshots() {
   shot_links = [];
   const list = document.getElementById('shots');
   list.textContent = '';
-  let names = [];
-  try {
-    names = FS.readdir(SHOT_FOLDER).filter(name => /^screenshot_\d+\.png$/.test(name));
-  } catch (error) {
-    return;
-  }
-  const dated = names.map(name => ({ name, time: FS.stat(SHOT_FOLDER + '/' + name).mtime }));
+  const dated = [];
+  const walk = folder => {
+    for (const name of FS.readdir(folder)) {
+      const file = folder + '/' + name;
+      if (name === '.' || name === '..')
+        continue;
+      const stat = FS.stat(file);
+      if (FS.isDir(stat.mode))
+        walk(file);
+      else if (SHOT_NAME.test(name))
+        dated.push({ name, file, time: stat.mtime });
+    }
+  };
+  walk(HOME);
   dated.sort((a, b) => b.time - a.time);
   for (const shot of dated) {
-    const data = FS.readFile(SHOT_FOLDER + '/' + shot.name);
+    const data = FS.readFile(shot.file);
     const url = URL.createObjectURL(new Blob([data], { type: 'image/png' }));
     shot_links.push(url);
     const link = document.createElement('a');

@@ -29,9 +29,8 @@ const CHANGE_TIMEOUT_MS = 30000;
 const SETTLE_TIMEOUT_MS = 60000;
 const SPLASH_TIMEOUT_MS = 60000;
 const END_TIMEOUT_MS = 10000;
+// Where the page keeps the browser's storage; the game's own folders are found below it.
 const HOME = '/home/web_user';
-const CONFIG = HOME + '/.config/mancala/mancala.cfg';
-const SHOTS = HOME + '/.local/share/mancala/scr';
 // After the reload: the menu, then down to the line the flow last left it on.
 const RELOAD_KEYS = ['Enter', 'ArrowDown', 'ArrowDown'];
 const RELOAD_SCREEN = 'menu-exit-again';
@@ -202,18 +201,34 @@ async function check_reload(page, screens) {
                     'screenshot numbering was not kept');
   if (shown.equals(screens[FIRST_VISIT_SCREEN]))
     throw new Error('the menu after the reload is the one of the defaults');
-  const files = await page.evaluate((config, shots) => {
+  // Every file in storage, by its path below the home.
+  const files = await page.evaluate(home => {
     const encode = bytes => btoa(Array.from(bytes, b => String.fromCharCode(b)).join(''));
-    const out = { config: encode(FS.readFile(config)), shots: {} };
-    for (const name of FS.readdir(shots))
-      if (name.endsWith('.png'))
-        out.shots[name] = encode(FS.readFile(shots + '/' + name));
-    return out;
-  }, CONFIG, SHOTS);
-  fs.writeFileSync(path.join(out_dir, 'mancala.cfg'), Buffer.from(files.config, 'base64'));
-  fs.mkdirSync(path.join(out_dir, 'scr'), { recursive: true });
-  for (const [name, data] of Object.entries(files.shots))
-    fs.writeFileSync(path.join(out_dir, 'scr', name), Buffer.from(data, 'base64'));
+    const found = {};
+    const walk = folder => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..')
+          continue;
+        const file = folder + '/' + name;
+        if (FS.isDir(FS.stat(file).mode))
+          walk(file);
+        else
+          found[file.slice(home.length + 1)] = encode(FS.readFile(file));
+      }
+    };
+    walk(home);
+    return found;
+  }, HOME);
+  fs.writeFileSync(path.join(out_dir, 'stored.txt'), Object.keys(files).sort().join('\n') + '\n');
+  // The game's folders: the one that holds mancala.cfg, and scr/.
+  for (const [name, data] of Object.entries(files)) {
+    const base = path.basename(name);
+    const folder = path.basename(path.dirname(name)) === 'scr' ? 'scr' : '.';
+    if (base === 'mancala.cfg' || folder === 'scr') {
+      fs.mkdirSync(path.join(out_dir, folder), { recursive: true });
+      fs.writeFileSync(path.join(out_dir, folder, base), Buffer.from(data, 'base64'));
+    }
+  }
 }
 
 // The sentence the page shows instead of the game, or '' when it shows none.
