@@ -7,8 +7,7 @@ cd "$(dirname "$0")"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"
 tools/test_package.sh "$TEST_BUILD_DIR"
 # The device's program without its clock layer, built once (from nothing: its sysroot too) for
 # the checks of it that follow, each within a time limit of its own.
