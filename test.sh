@@ -9,14 +9,14 @@ build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"
 tools/test_package.sh "$TEST_BUILD_DIR"
-# The device's program without its clock layer, built once (from nothing: its sysroot too) for
-# the checks of it that follow, each within a time limit of its own.
+# The device's program without its clock layer, built once for the checks of it that follow (its
+# sysroot too, when the cache holds none of this recipe), each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
     { echo "test.sh: the device's check build failed or ran past its 25 minutes" >&2; exit 1; }
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
+tests/cross/device_binary.sh "$stage"
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
-tests/cross/device_binary.sh
 tools/test_sanitizers.sh
 tools/fuzz.sh 20
