@@ -58,7 +58,7 @@ if [ "$mode" = check ]; then
 fi
 
 build_and_stage build-device ON
-version=$(sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 name=mancala-$version-mipsel
 pack=build-device/pack
 rm -rf "$pack"

@@ -54,6 +54,12 @@ build_game() {
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
 }
 
+# The project's version, as CMake and --version give it: the upstream part of the newest entry
+# of debian/changelog, the one place it is written.
+project_version() {
+    sed -n '1s/^[a-z0-9.+-]* (\([0-9]*:\)\{0,1\}\([0-9][0-9.]*\).*/\2/p' debian/changelog
+}
+
 # How many compilers to run at once.
 build_jobs() {
     nproc 2>/dev/null || echo 2
