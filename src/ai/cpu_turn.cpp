@@ -1,6 +1,7 @@
 #include "ai/cpu_turn.h"
 
 #include "ai/negamax.h"
+#include "ai/pruned_search.h"
 #include "ai/search_board.h"
 #include "game/availability.h"
 #include "game/game_state.h"

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "ai/cpu_turn.h"
+#include "ai/reference/exhaustive_search.h"
+#include "ai/reference/installed_negamax.h"
+#include "ai/reference/search_listing.h"
+#include "ai/reference/search_signature.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
 #include "game/availability.h"
 #include "game/awari_move.h"
 #include "game/mancala_move.h"

@@ -1,4 +1,4 @@
-#include "ai/negamax.h"
+#include "ai/reference/installed_negamax.h"
 
 // The set the pointer form installs: the engine reads it afresh at every call.
 static search_callbacks installed;
