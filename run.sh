@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and starts the game from build/run/.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test. Exits 0 only when all of them pass.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
+ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
+# Every file states its licence and copyright (build folders are left out by .gitignore).
+reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # CPU time the game takes while it waits for the player, over a few seconds in each screen:
 # the board, the menu, the help, the Exit prompt and a CPU vs CPU game that is over.
 # Runs the staged game in build/run/ under a private Xvfb server. Usage: bench/idle_cpu.sh [seconds]

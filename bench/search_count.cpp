@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // One search per run, for counting its instructions from outside (qemu's plugin on the device's
 // CPU, callgrind on this one). Needs nothing but the game logic, so it builds in cross builds.
 //

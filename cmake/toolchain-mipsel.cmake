@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # 32-bit little-endian MIPS Linux, the CPU family of the handheld.
 #
 # MANCALA_CROSS_PREFIX (cache or environment) is the compilers' path and name up to "gcc"/"g++":

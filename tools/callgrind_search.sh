@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Machine instructions per node of one search of the Awari opening (level 8 unless given),
 # counted by callgrind on a Release build in build-release/.
 set -euo pipefail

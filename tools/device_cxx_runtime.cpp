@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // The part of a C++ runtime the game needs on the device, where it links statically against musl
 // with -fno-exceptions: Debian's libstdc++.a and libsupc++.a are built for another CPU revision
 // and with a floating-point unit. Nothing here can throw, so every failure prints and aborts.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the game for the device and packs dist/mancala-VERSION-mipsel.tar.gz: the play folder
 # (static and stripped: its code runs on any MIPS32 release 1 CPU, but it programs the handheld's
 # clock and is for that device alone), a short text on putting it on the device, and the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the device's sysroot and prints its path: a static world for any 32-bit little-endian
 # MIPS Linux, release 1 and no floating-point unit (-march=mips32 -msoft-float). musl, libgcc's
 # integer and soft-float routines, zlib, libpng, SDL 1.2 (framebuffer console and dummy video,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Brings every C++ file of src/ and tests/ to the layout of .clang-format.
 # Usage: tools/format.sh [--check] [SOURCE_DIR]
 #   --check  changes nothing; lists the files that differ and exits 1 if there are any.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each of them, side by side,
 # for the given number of seconds (default 60) on the committed seed corpus: each run is a ctest
 # test of that tree (Fuzz.<target>).

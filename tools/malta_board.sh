@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Fetches what an emulated MIPS Malta board needs to start a program: Debian's mipsel kernel for
 # the board (linux-image-*-4kc-malta) and its static busybox, and prints two paths, the kernel
 # and the busybox binary, one a line.

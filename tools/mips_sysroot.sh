@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds a sysroot of Debian's mipsel libraries for the whole game (SDL 1.2, SDL_image, libpng,
 # zlib and what they need at run time) and prints its path.
 # Usage: tools/mips_sysroot.sh [folder]   (default build-sysroot-mipsel/)

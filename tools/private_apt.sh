@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the sysroot scripts: an apt set-up of a folder's own (sources, lists, cache, status)
 # on the release and mirror this machine's apt already uses. The system's apt and dpkg state

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # With root rights it runs apt-get; otherwise it prints the exact command and stops.
 
@@ -7,6 +9,8 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
 # Building, checking and validating the Debian package and its desktop files.
 PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
+# Checking that every file states its licence and copyright.
+LICENCE_PACKAGES="reuse"
 
 # run.sh and test.sh build with opposite options, each in a folder of its own, so that going
 # from one to the other never configures a folder afresh.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Installs both layouts from a build folder ($1, build-test/ by default): the handheld's folder
 # into a temporary prefix, checking that it holds exactly what the game needs and playing the
 # first flows from a copy of it; and the desktop's, staged with DESTDIR, checking where each file

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the whole game for the device's CPU (32-bit little-endian MIPS) in build-mips/, against
 # a sysroot of Debian's mipsel libraries (tools/mips_sysroot.sh), and runs the core and display
 # suites and the staged game under user-mode emulation (qemu-mipsel, SDL's dummy back-end).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a clean copy of the tree, checks it with lintian, installs it on
 # this machine, plays the installed game by name (tests/package, built in the build folder $1,
 # build-test/ by default), checks that its data folder was not written, and removes it again,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Builds the unit and integration suites with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-sanitize/ and runs them. Any report fails the run.
 set -euo pipefail

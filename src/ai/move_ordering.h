@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The order in which the pruned search tries the moves of a node, and the sowing step of each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Making moves on the search board: the sowing and the captures of both rule sets, in the plain

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The search board's slot layout and sowing tables, and the stack of slots, for both forms of

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_CORE_SOURCES
   src/ai/cpu_turn.cpp
   src/ai/pruned_search.cpp

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/app/main_loop.cpp
   src/app/command_line.cpp

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Kept apart so that the tests can build the device's own register layer as well.
 set(MANCALA_DEVICE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/clock_registers.cpp

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Whether side may play pit (a pit of its own row) under either rule set.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "game/config_file.h"
 
 #include <algorithm>
@@ -6,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "platform/safe_file.h"
@@ -20,8 +25,10 @@ static constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;
 // A level past the menu's would have the search run for minutes on the handheld, so a level is
 // brought to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
 // count per pit past these falls back to the start-up default. A mode the menu does not offer
-// would be shown as one mode and played as another, so it falls back to the default too.
-// Everything else is kept as read.
+// would be shown as one mode and played as another, so it falls back to the default too. A clock
+// the device cannot take is never programmed, so the device keeps the clock it started with:
+// the setting becomes that clock, and the menu shows and saves the clock in force. Everything
+// else is kept as read.
 static constexpr int32_t CONFIG_STONES_MIN = 0;
 static constexpr int32_t CONFIG_STONES_MAX = 10;
 static constexpr int32_t CONFIG_MODE_DEFAULT = MODE_HUMAN_CPU;
@@ -63,35 +70,39 @@ static void bring_to_safe_values() {
     game_state.level = std::clamp(game_state.level, CONFIG_LEVEL_MIN, CONFIG_LEVEL_MAX);
     if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
         game_state.init_stones = CONFIG_STONES_DEFAULT;
+    if (game_state.cpu_clock < CLOCK_MIN_MHZ || game_state.cpu_clock > CLOCK_MAX_MHZ)
+        game_state.cpu_clock = CONFIG_CLOCK_DEFAULT_MHZ;
     if (game_state.game_mode != MODE_HUMAN_CPU && game_state.game_mode != MODE_HUMAN_HUMAN &&
         game_state.game_mode != MODE_CPU_CPU)
         game_state.game_mode = CONFIG_MODE_DEFAULT;
 }
 
-// Like fgets from the file: the next piece of at most CONFIG_LINE_BYTES - 1 bytes, up to and
-// with its line feed. Returns false at the end.
-static bool take_config_piece(const std::string &text, size_t &next, char *piece) {
+// The next line, cut to CONFIG_LINE_BYTES - 1 bytes: the rest of a longer line is part of it and
+// is passed over, so that nothing in it reads as a setting. Returns false at the end.
+static bool take_config_line(const std::string &text, size_t &next, char *line) {
     if (next >= text.size())
         return false;
-    size_t length = 0;
-    while (next < text.size() && length < CONFIG_LINE_BYTES - 1) {
-        const char c = text[next++];
-        piece[length++] = c;
-        if (c == '\n')
-            break;
-    }
-    piece[length] = '\0';
+    size_t end = text.find('\n', next);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const size_t length = std::min<size_t>(end - next, CONFIG_LINE_BYTES - 1);
+    text.copy(line, length, next);
+    line[length] = '\0';
+    next = end;
     return true;
 }
+
+// What some editors put before the first line.
+static constexpr std::string_view CONFIG_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 int load_config() {
     std::string text;
     if (!read_small_file(save_places_in_use.config_path.c_str(), CONFIG_MAX_BYTES, text))
         return 0;
-    // A line longer than the buffer arrives in pieces, and each piece counts as a line.
     char line[CONFIG_LINE_BYTES];
-    size_t next = 0;
-    while (take_config_piece(text, next, line))
+    size_t next = text.compare(0, CONFIG_BYTE_ORDER_MARK.size(), CONFIG_BYTE_ORDER_MARK) == 0
+                      ? CONFIG_BYTE_ORDER_MARK.size()
+                      : 0;
+    while (take_config_line(text, next, line))
         read_config_line(line);
     bring_to_safe_values();
     return 0;

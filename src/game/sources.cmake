@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_CORE_SOURCES
   src/game/availability.cpp
   src/game/awari_move.cpp

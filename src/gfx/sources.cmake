@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_CORE_SOURCES
   src/gfx/text_characters.cpp)
 list(APPEND MANCALA_DISPLAY_SOURCES

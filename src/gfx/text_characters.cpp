@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "gfx/text_characters.h"
 
 int utf8_sequence_bytes(uint8_t first) {
@@ -14,7 +17,7 @@ uint8_t decode_character(const char *text, int &bytes) {
     const auto *p = reinterpret_cast<const uint8_t *>(text);
     const uint8_t code = p[0];
     // Two-byte UTF-8 for U+0080..U+00FF maps onto the Latin-1 glyphs.
-    if ((code == 0xC2 || code == 0xC3) && p[1]) {
+    if ((code == 0xC2 || code == 0xC3) && is_utf8_continuation(static_cast<uint8_t>(p[1]))) {
         bytes = 2;
         return code == 0xC3 ? static_cast<uint8_t>(p[1] | 0x40) : p[1];
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Drawn by tools/icons/make_icons from the game's pictures; not edited by hand.
 #include "gfx/window_icon.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "platform/repeat_filter.h"
 
 bool accept_reading(repeat_filter &filter, const button_sample &sample) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Before any header: a 32-bit build on a 64-bit kernel (or under an emulator) otherwise fails
 // to list a folder whose entries carry 64-bit offsets, and to look at files past 2 GB.
 #define _FILE_OFFSET_BITS 64

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_CORE_SOURCES
   src/platform/glibc_rand.cpp
   src/platform/pause.cpp

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Ends a line read by fgets at its first LF, then at its first CR, so that a line ended by CR LF

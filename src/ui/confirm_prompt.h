@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Asks "press B to confirm !" over the menu. BUTTON_LALT quits the program; anything else

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "ui/settings_menu.h"
 
 #include <array>
@@ -86,6 +89,9 @@ void apply_menu_settings() {
     const bool stones_changed = menu_settings.init_stones != game_state.init_stones;
     game_state.cpu_clock = menu_settings.cpu_clock;
     game_state.game_mode = menu_settings.game_mode;
+    // CPU vs CPU hands cpu_side from side to side; in every other mode the computer is North.
+    if (game_state.game_mode != MODE_CPU_CPU)
+        game_state.cpu_side = NORTH;
     game_state.game_rules = menu_settings.game_rules;
     game_state.level = menu_settings.level;
     game_state.init_stones = menu_settings.init_stones;

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+
 list(APPEND MANCALA_CORE_SOURCES
   src/ui/fit_text.cpp
   src/ui/help_text.cpp)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Drives one scripted session of the game, on the desktop under Xvfb or on the emulated board
 // through qemu's monitor, and keeps every stable screen; then compares two such sessions.
 //   board_flow desktop OUT_DIR               the staged desktop game (a fresh copy of it)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # The device's play folder on an emulated MIPS Malta board (qemu-system-mipsel, Debian's Malta
 # kernel, a framebuffer on a Cirrus card and a PS/2 keyboard), played through qemu's monitor with
 # the same keys as the desktop build under Xvfb: every stable screen of both must match in

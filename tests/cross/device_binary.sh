@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # The device's program as it ships, but without the CPU clock layer (tools/device_release.sh
 # --check-build): it must be static, hold no floating-point instruction and no release 2
 # instruction but rdhwr (which Linux emulates on older cores), and start under qemu-mipsel's

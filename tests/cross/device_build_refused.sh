@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Configures a device build (MANCALA_DEVICE=ON) with the cross toolchain, whose tests would run
 # under the emulator and map this machine's /dev/mem, and fails unless CMake refuses it. The
 # same device build without tests must still configure.

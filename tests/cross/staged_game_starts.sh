@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Starts the staged game folder of a cross build (given as $1) under its emulator (the remaining
 # arguments) on SDL's dummy back-end, in a copy of that folder. The emulator's system-call trace
 # must show splash.png opened, then background.png (the menu that follows the splash), and never

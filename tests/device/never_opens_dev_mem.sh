@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Starts the game under strace in a copy of its run folder (given as $1) and fails if any file
 # call names /dev/mem. Exit status 77 (skipped) when strace is not installed.
 set -u

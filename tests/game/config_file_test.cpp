@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -5,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -67,7 +69,7 @@ const load_case LOAD_CASES[] = {
     {"plain value", "mancala_level=7\n", {200, 0, 0, 7, 4}},
     {"blank before the equals sign makes another key", "mancala_level = 7\n", DEFAULTS},
     {"blank after the equals sign is skipped", "mancala_level= 7\n", {200, 0, 0, 7, 4}},
-    {"value without digits reads 0", "psp_cpu_clock=abc\n", {0, 0, 0, 1, 4}},
+    {"value without digits reads 0", "mancala_init_stones=abc\n", {200, 0, 0, 1, 0}},
     {"keys are case-sensitive", "MANCALA_LEVEL=7\n", DEFAULTS},
     {"hash in the first column is a comment", "#mancala_level=7\n", DEFAULTS},
     {"hash after a blank is a key that starts with a blank", " #mancala_level=7\n", DEFAULTS},
@@ -83,14 +85,48 @@ const load_case LOAD_CASES[] = {
      "mancala_init_stones=6\nmancala_level=9\nmancala_game_rules=1\nmancala_game_mode=1\n"
      "psp_cpu_clock=300\n",
      {300, 1, 1, 9, 6}},
-    {"a long line is read as 511-character pieces",
-     std::string(511, 'x') + "mancala_level=7\n",
+    // The rest of a line longer than the buffer is part of that line, never a line of its own.
+    {"what follows 511 characters of a line", std::string(511, 'x') + "mancala_level=7\n",
+     DEFAULTS},
+    {"what follows 511 characters of a comment", "#" + std::string(510, 'x') + "mancala_level=9\n",
+     DEFAULTS},
+    {"a long line's own setting",
+     "mancala_level=7" + std::string(600, ' ') + "9\n",
      {200, 0, 0, 7, 4}},
-    {"a long comment ends after 511 characters",
-     "#" + std::string(510, 'x') + "mancala_init_stones=8\n",
-     {200, 0, 0, 1, 8}},
+    {"the line after a long one",
+     "#" + std::string(1500, 'x') + "mancala_level=9\nmancala_init_stones=6\n",
+     {200, 0, 0, 1, 6}},
+    {"the line after one of 511 characters",
+     std::string(511, 'x') + "\nmancala_level=3\n",
+     {200, 0, 0, 3, 4}},
+    {"the line after one of 510 characters",
+     std::string(510, 'x') + "\nmancala_level=3\n",
+     {200, 0, 0, 3, 4}},
+    {"a long last line without a line feed", std::string(600, 'x') + "mancala_level=3", DEFAULTS},
+    // The byte-order mark some editors write before the first line.
+    {"a byte-order mark before the first setting",
+     "\xEF\xBB\xBFmancala_level=7\n",
+     {200, 0, 0, 7, 4}},
+    {"a byte-order mark before a comment", "\xEF\xBB\xBF#mancala_level=7\n", DEFAULTS},
+    {"a byte-order mark and CR LF",
+     "\xEF\xBB\xBFmancala_game_mode=2\r\nmancala_level=4\r\n",
+     {200, 2, 0, 4, 4}},
+    {"the mark's bytes anywhere but the start",
+     "mancala_game_mode=1\n\xEF\xBB\xBFmancala_level=7\n",
+     {200, 1, 0, 1, 4}},
+    {"part of the mark", "\xEF\xBBmancala_level=7\n", DEFAULTS},
     // Values the program copes with are kept as read.
-    {"clock out of the menu's range", "psp_cpu_clock=1000\n", {1000, 0, 0, 1, 4}},
+    // A clock the device cannot take is never programmed: the setting becomes the clock the
+    // device keeps, the one the menu then shows and a save writes.
+    {"clock 160, the lowest", "psp_cpu_clock=160\n", {160, 0, 0, 1, 4}},
+    {"clock 430, the highest", "psp_cpu_clock=430\n", {430, 0, 0, 1, 4}},
+    {"clock between the menu's steps", "psp_cpu_clock=165\n", {165, 0, 0, 1, 4}},
+    {"clock 159", "psp_cpu_clock=159\n", DEFAULTS},
+    {"clock 431", "psp_cpu_clock=431\n", DEFAULTS},
+    {"clock 1000", "psp_cpu_clock=1000\n", DEFAULTS},
+    {"clock 12345, wider than the menu shows", "psp_cpu_clock=12345\n", DEFAULTS},
+    {"clock without digits", "psp_cpu_clock=abc\n", DEFAULTS},
+    {"negative clock", "psp_cpu_clock=-300\n", DEFAULTS},
     {"rules out of the menu's range", "mancala_game_rules=7\n", {200, 0, 7, 1, 4}},
     // A mode the menu does not offer would be shown as one mode and played as another: it
     // falls back to the default, as a missing line gives.
@@ -107,7 +143,7 @@ const load_case LOAD_CASES[] = {
      "mancala_init_stones=0\n",
      {200, 0, 0, 1, 0}},
     {"ten stones", "mancala_init_stones=10\n", {200, 0, 0, 1, 10}},
-    {"clock too large for an int saturates", "psp_cpu_clock=99999999999\n", {INT_MAX, 0, 0, 1, 4}},
+    {"clock too large for an int", "psp_cpu_clock=99999999999\n", DEFAULTS},
     // A level past the menu's would keep the search busy for hours: it becomes the nearer end.
     {"level 10, the menu's top", "mancala_level=10\n", {200, 0, 0, 10, 4}},
     {"level 11", "mancala_level=11\n", {200, 0, 0, 10, 4}},

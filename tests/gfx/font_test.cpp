@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -129,8 +132,15 @@ TEST_F(Font, TwoByteSequencesDrawTheirLatinOneGlyph) {
         const char *text;
         std::vector<uint8_t> glyphs;
     } cases[] = {
-        {"\xC3\xA9", {0xE9}},   {"\xC2\xB0", {0xB0}},           {"\xE9", {0xE9}},
-        {"e\xC3", {'e', 0xC3}}, {"\xC2\xC3\xA9", {0xC3, 0xA9}}, // 0xC2 takes the next byte as it is
+        {"\xC3\xA9", {0xE9}},
+        {"\xC2\xB0", {0xB0}},
+        {"\xE9", {0xE9}},
+        {"e\xC3", {'e', 0xC3}},
+        // A byte that would begin a sequence but is not followed by one is Latin-1 itself.
+        {"\xC2\xC3\xA9", {0xC2, 0xE9}},
+        {"N\xC3O S\xC3O", {'N', 0xC3, 'O', ' ', 'S', 0xC3, 'O'}},
+        {"\xC2 ", {0xC2, ' '}},
+        {"\xC3\xC3", {0xC3, 0xC3}},
     };
     for (const auto &c : cases)
         expect_text_draws(c.text, c.glyphs);

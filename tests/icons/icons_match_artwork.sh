@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # The committed icons are what make_icons draws from the committed pictures today.
 # Usage: icons_match_artwork.sh MAKE_ICONS SOURCE_DIR SIZE...
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Fails when a file under src/ includes a header from its own floor's upper neighbours:
 # app > ui > gfx > ai > game > platform, device; and when a file the game is built from includes
 # the references of src/ai/reference/, which only the tests, the benchmarks and the fuzz targets

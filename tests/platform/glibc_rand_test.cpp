@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "platform/glibc_rand.h"
 
 #include <gtest/gtest.h>

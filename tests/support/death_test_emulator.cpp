@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "support/death_test_emulator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,7 +129,7 @@ const step_case STEP_CASES[] = {
     {MENU_CLOCK, &game_record::cpu_clock, 160, SCAN_LEFT, 160},
     {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LALT, 190},
     {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LCTRL, 190},
-    // psp_cpu_clock=abc gives 0, and the menu steps from there.
+    // Far outside the range, a value still steps into it without overflow.
     {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_RIGHT, 10},
     {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_LEFT, 160},
     {MENU_CLOCK, &game_record::cpu_clock, INT32_MAX, SCAN_RIGHT, 430},
@@ -283,6 +286,40 @@ TEST_F(SettingsMenu, EscapeAppliesAndStartsANewGameOnlyForNewRulesOrStones) {
             EXPECT_TRUE(fresh_board_of(stones));
         else
             EXPECT_TRUE(game_under_way());
+    }
+}
+
+// CPU vs CPU leaves cpu_side on whichever side moved last; after a switch the player of Human vs
+// CPU is South again.
+TEST_F(SettingsMenu, AModeSwitchInMidGameLeavesTheComputerOnTheNewModesSide) {
+    const struct {
+        const char *what;
+        int32_t mode_before;
+        int32_t cpu_side_before;
+        int32_t mode_after;
+        int32_t cpu_side_after;
+    } cases[] = {
+        {"CPU vs CPU, South last, to Human vs CPU", MODE_CPU_CPU, SOUTH, MODE_HUMAN_CPU, NORTH},
+        {"CPU vs CPU, North last, to Human vs CPU", MODE_CPU_CPU, NORTH, MODE_HUMAN_CPU, NORTH},
+        {"CPU vs CPU, South last, to Human vs Human", MODE_CPU_CPU, SOUTH, MODE_HUMAN_HUMAN, NORTH},
+        {"CPU vs CPU kept", MODE_CPU_CPU, SOUTH, MODE_CPU_CPU, SOUTH},
+        {"Human vs CPU to CPU vs CPU", MODE_HUMAN_CPU, NORTH, MODE_CPU_CPU, NORTH},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        game_state.game_mode = c.mode_before;
+        game_state.cpu_side = c.cpu_side_before;
+        game_state.side_to_move = SOUTH;
+        open();
+        while (menu_settings.game_mode != c.mode_after)
+            select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
+        menu_selection = MENU_BACK_TO_GAME;
+        EXPECT_EQ(press({SCAN_LALT}), 1);
+        EXPECT_EQ(game_state.game_mode, c.mode_after);
+        EXPECT_EQ(game_state.cpu_side, c.cpu_side_after);
+        EXPECT_EQ(computer_to_move(), c.mode_after == MODE_CPU_CPU);
+        EXPECT_EQ(game_state.pits[1], 5) << "the game goes on";
     }
 }
 

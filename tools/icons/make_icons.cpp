@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Draws the desktop's icons from the game's own pictures: the board's first two columns of
 // pits, filled with stones as the board view lays them, cut out and scaled to each size.
 //
@@ -131,6 +134,10 @@ bool write_window_icon(const std::string &path, const picture &icon) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", path.c_str());
         return false;
     }
+    // REUSE-IgnoreStart
+    std::fprintf(file, "// SPDX-FileCopyrightText: the Mancala maintainers\n"
+                       "// SPDX-License-Identifier: MIT\n\n");
+    // REUSE-IgnoreEnd
     std::fprintf(file, "// Drawn by tools/icons/make_icons from the game's pictures; not edited by "
                        "hand.\n#include \"gfx/window_icon.h\"\n\n"
                        "const std::array<uint8_t, WINDOW_ICON_BYTES> WINDOW_ICON_RGB = {{\n");

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
 # Counts what the search costs on the device's CPU: guest instructions of bench/search_count,
 # cross-built in Release for 32-bit little-endian MIPS, run under qemu-mipsel with the counting
 # plugin of this folder, beside the x86-64 count of the same program under callgrind.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 /* A TCG plugin for qemu's user-mode emulators that counts the guest instructions a program runs.
  * Written against qemu's documented plugin API, version 1; Debian ships neither a plugin nor the
  * plugin header, so the few types and functions used are declared here by hand.

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
+
 #include "ai/reference/exhaustive_search.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 #include "ai/reference/installed_negamax.h"
 
 // The set the pointer form installs: the engine reads it afresh at every call.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // The device's own register layer (built with MANCALA_DEVICE), pointed at a sparse file that
 // stands in for /dev/mem. Never call open_hardware here: it would map this machine's memory.
 #include "device/clock_registers.h"

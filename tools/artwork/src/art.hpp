@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // The pictures the game loads, and the materials they are built from.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Float RGBA image with straight alpha, plus PNG input and output.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Scalar grids for shaping letters: blur and exact signed distance.
 #pragma once
 

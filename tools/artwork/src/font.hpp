@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Minimal reader for the fixed-width X11 BDF bitmap fonts kept beside the generator.
 #pragma once
 

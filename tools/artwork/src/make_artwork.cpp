@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Writes every picture the game loads into the folder named on the command line.
 #include "art.hpp"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Seeded value noise; everything derives from integer hashes so output is reproducible.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
 // Composes mock game screens from the generated PNGs, for judging them by eye.
 #include "art.hpp"
 
