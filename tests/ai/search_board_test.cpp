@@ -25,11 +25,10 @@
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
 #include "reference_search.h"
+#include "support/board_helpers.h"
 #include "support/pause_recorder.h"
 
 namespace {
-
-using pit_row = std::array<int32_t, PIT_COUNT>;
 
 // Byte of the search position that holds pit.
 int byte_of(int pit) {
