@@ -17,6 +17,8 @@ tools/test_package.sh "$TEST_BUILD_DIR"
 # sysroot too, when the cache holds none of this recipe), each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
     { echo "test.sh: the device's check build failed or ran past its 25 minutes" >&2; exit 1; }
+# The handheld's archive and its sources archive, packed from that build as a release packs them.
+tests/release/device_pieces.sh "$stage"
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
 tests/cross/device_binary.sh "$stage"

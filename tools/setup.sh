@@ -64,6 +64,18 @@ project_version() {
     sed -n '1s/^[a-z0-9.+-]* (\([0-9]*:\)\{0,1\}\([0-9][0-9.]*\).*/\2/p' debian/changelog
 }
 
+# The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.
+source_date_epoch() {
+    echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+}
+
+# Writes the project's source at the commit checked out, as a gzipped tar, to file $1.
+write_source_archive() {
+    local version
+    version=$(project_version)
+    git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
+}
+
 # How many compilers to run at once.
 build_jobs() {
     nproc 2>/dev/null || echo 2
