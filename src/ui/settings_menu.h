@@ -6,21 +6,23 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/settings.h"
 #include "platform/repeat_filter.h"
 
-constexpr int MENU_GAME_MODE = 0;
-constexpr int MENU_GAME_RULES = 1;
-constexpr int MENU_INIT_STONES = 2;
-constexpr int MENU_LEVEL = 3;
-constexpr int MENU_CLOCK = 4;
-constexpr int MENU_SCREENSHOT = 5;
-constexpr int MENU_HELP = 6;
-constexpr int MENU_NEW_GAME = 7;
-constexpr int MENU_RESIGN_GAME = 8;
-constexpr int MENU_BACK_TO_GAME = 9;
-constexpr int MENU_SAVE_CONFIG = 10;
-constexpr int MENU_EXIT = 11;
-constexpr int MENU_ITEM_COUNT = 12;
+// The menu's lines from the top: the settings (game/settings.h) on their lines, then the actions.
+constexpr int MENU_GAME_MODE = menu_line_of(&game_record::game_mode);
+constexpr int MENU_GAME_RULES = menu_line_of(&game_record::game_rules);
+constexpr int MENU_INIT_STONES = menu_line_of(&game_record::init_stones);
+constexpr int MENU_LEVEL = menu_line_of(&game_record::level);
+constexpr int MENU_CLOCK = menu_line_of(&game_record::cpu_clock);
+constexpr int MENU_SCREENSHOT = SETTING_COUNT;
+constexpr int MENU_HELP = MENU_SCREENSHOT + 1;
+constexpr int MENU_NEW_GAME = MENU_HELP + 1;
+constexpr int MENU_RESIGN_GAME = MENU_NEW_GAME + 1;
+constexpr int MENU_BACK_TO_GAME = MENU_RESIGN_GAME + 1;
+constexpr int MENU_SAVE_CONFIG = MENU_BACK_TO_GAME + 1;
+constexpr int MENU_EXIT = MENU_SAVE_CONFIG + 1;
+constexpr int MENU_ITEM_COUNT = MENU_EXIT + 1;
 
 constexpr uint32_t MENU_REPEAT_US = 150000;
 constexpr uint32_t MENU_MESSAGE_US = 1000000;
@@ -29,8 +31,8 @@ constexpr const char *MENU_SAVE_FAILED_TEXT = "Can't save file !";
 
 // The highlighted item; survives from one opening to the next.
 extern int menu_selection;
-// Working copies of the five settings the menu edits, loaded from game_state at each opening
-// and applied to it when the menu applies; its other fields are not used.
+// Working copies of the settings the menu edits, loaded from game_state at each opening and
+// applied to it when the menu applies; its other fields are not used.
 extern game_record menu_settings;
 
 // What the menu keeps from one pass to the next within one opening.
