@@ -8,6 +8,7 @@
 #include "ai/search_board.h"
 #include "game/availability.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
 #include "platform/pause.h"
 
 int cpu_turn() {

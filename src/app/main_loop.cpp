@@ -13,6 +13,7 @@
 #include "game/config_file.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
 #include "game/settings.h"
 #include "gfx/board_view.h"
 #include "gfx/font.h"

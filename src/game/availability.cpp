@@ -3,9 +3,7 @@
 
 #include "game/availability.h"
 
-#include "game/awari_move.h"
 #include "game/game_state.h"
-#include "game/mancala_move.h"
 
 int row_stones(int side) {
     const int first = side == SOUTH ? 0 : ROW_PITS;
@@ -39,10 +37,4 @@ int no_move_available() {
     if (game_state.game_over != GAME_IN_PLAY)
         return 1;
     return has_playable_pit(game_state.side_to_move) ? 0 : 1;
-}
-
-int play_selected_pit() {
-    if (no_move_available())
-        return 0;
-    return game_state.game_rules != RULES_AWARI ? mancala_move() : awari_move();
 }

@@ -9,4 +9,5 @@ list(APPEND MANCALA_CORE_SOURCES
   src/game/game_state.cpp
   src/game/game_view.cpp
   src/game/mancala_move.cpp
+  src/game/selected_pit.cpp
   src/game/settings.cpp)

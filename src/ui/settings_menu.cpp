@@ -4,53 +4,16 @@
 #include "ui/settings_menu.h"
 
 #include <array>
-#include <cstdio>
 
 #include "game/config_file.h"
-#include "gfx/font.h"
-#include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/pause.h"
 #include "ui/confirm_prompt.h"
-#include "ui/fit_text.h"
 #include "ui/help_viewer.h"
-
-int menu_selection = MENU_BACK_TO_GAME;
-game_record menu_settings{};
-
-static constexpr int MENU_LABEL_X = 10;
-static constexpr int MENU_VALUE_X = 130;
-static constexpr int MENU_MESSAGE_X = 140;
-static constexpr int MENU_MESSAGE_Y = 100;
-static constexpr int MENU_FIRST_Y = 15;
-static constexpr int MENU_LINE_PIXELS = 10;
-
-struct menu_color {
-    int r, g, b;
-};
-
-static constexpr menu_color MENU_SELECTED = {0, 255, 255};
-static constexpr menu_color MENU_GREY = {192, 192, 192};
-static constexpr menu_color MENU_GREEN = {0, 255, 0};
-static constexpr menu_color MENU_RED = {255, 0, 0};
 
 enum class menu_outcome { stay, stay_after_help, leave };
 
 using action_fn = menu_outcome (*)();
-using name_fn = const char *(*)(int32_t value);
-
-struct menu_item {
-    const char *label;
-    menu_color color;            // when not selected
-    bool gap_after;              // an empty line follows
-    int value_width;             // 0: the line shows no value
-    game_record *record;         // where the value is read, and a setting's is edited
-    int32_t game_record::*field; // the value shown and, on a setting's line, the one edited
-    name_fn value_name;          // nullptr: the value shows as its number
-    const setting *edits;        // a setting's line: how the value buttons step it
-    action_fn action;            // an action's line: what any value button does
-    int y;                       // filled in from the lines and gaps above
-};
 
 // A value from the file outside low..high steps by the same tests.
 static int32_t step_setting(const setting &s, int32_t value, bool up) {
@@ -127,20 +90,6 @@ static menu_outcome back_to_game() {
     return menu_outcome::leave;
 }
 
-static const char *menu_message_text = "";
-static uint32_t menu_message_color = 0;
-
-static void draw_menu_with_message() {
-    draw_settings_menu();
-    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, menu_message_text, menu_message_color);
-}
-
-void present_menu_message(const char *text, uint32_t color) {
-    menu_message_text = text;
-    menu_message_color = color;
-    present_frame(draw_menu_with_message);
-}
-
 // Held, the button saves again after the message, about once a second.
 static menu_outcome save_settings() {
     apply_menu_settings();
@@ -157,69 +106,11 @@ static menu_outcome ask_to_exit() {
     return menu_outcome::stay;
 }
 
-static constexpr menu_item setting_item(const setting &s) {
-    return {s.label, MENU_GREY,    false, s.value_width, &menu_settings,
-            s.field, s.value_name, &s,    nullptr,       0};
-}
-
-static constexpr menu_item action(const char *label, menu_color color, bool gap_after,
-                                  action_fn act) {
-    return {label, color, gap_after, 0, nullptr, nullptr, nullptr, nullptr, act, 0};
-}
-
-// The settings on their lines, then the actions, in screen order; each line 10 pixels below the
-// one before, and 10 more after a gap.
-static constexpr std::array<menu_item, MENU_ITEM_COUNT> make_menu_items() {
-    std::array<menu_item, MENU_ITEM_COUNT> items{};
-    for (int line = 0; line < SETTING_COUNT; ++line)
-        items[line] = setting_item(setting_on_menu_line(line));
-    // An action that shows the number the next screenshot file takes.
-    items[MENU_SCREENSHOT] = {"Save Screenshot : ",
-                              MENU_GREY,
-                              true,
-                              4,
-                              &game_state,
-                              &game_record::screenshot_index,
-                              nullptr,
-                              nullptr,
-                              request_screenshot,
-                              0};
-    items[MENU_HELP] = action("Help", MENU_GREEN, true, open_help);
-    items[MENU_NEW_GAME] = action("New game", MENU_GREY, false, start_new_game);
-    items[MENU_RESIGN_GAME] = action("Resign game", MENU_GREY, false, resign);
-    items[MENU_BACK_TO_GAME] = action("Back to game", MENU_GREY, false, back_to_game);
-    items[MENU_SAVE_CONFIG] = action("Save config", MENU_GREY, true, save_settings);
-    items[MENU_EXIT] = action("Exit", MENU_RED, false, ask_to_exit);
-    int y = MENU_FIRST_Y;
-    for (menu_item &item : items) {
-        item.y = y;
-        y += MENU_LINE_PIXELS * (item.gap_after ? 2 : 1);
-    }
-    return items;
-}
-
-static constexpr std::array<menu_item, MENU_ITEM_COUNT> MENU_ITEMS = make_menu_items();
-
-void draw_settings_menu() {
-    show_background_picture();
-    for (int index = 0; index < MENU_ITEM_COUNT; ++index) {
-        const menu_item &item = MENU_ITEMS[index];
-        const menu_color shade = index == menu_selection ? MENU_SELECTED : item.color;
-        const uint32_t color = map_color(shade.r, shade.g, shade.b);
-        print_text_on_backdrop(MENU_LABEL_X, item.y, item.label, color);
-        if (item.value_width == 0)
-            continue;
-        const int32_t value = item.record->*item.field;
-        // A value brought to its width always covers the same cells, whatever its length.
-        char text[16];
-        if (item.value_name)
-            std::snprintf(text, sizeof text, "%s", item.value_name(value));
-        else
-            std::snprintf(text, sizeof text, "%d", value);
-        fit_text(text, item.value_width);
-        print_text_on_backdrop(MENU_VALUE_X, item.y, text, color);
-    }
-}
+// The actions' lines in screen order, from "Save Screenshot : " on.
+static constexpr std::array<action_fn, MENU_ITEM_COUNT - MENU_SCREENSHOT> MENU_ACTIONS = {
+    request_screenshot, open_help,     start_new_game, resign,
+    back_to_game,       save_settings, ask_to_exit};
+static_assert(MENU_ACTIONS.back() != nullptr, "an action for every line after the settings");
 
 void open_settings_menu() {
     wait_release();
@@ -228,12 +119,12 @@ void open_settings_menu() {
 }
 
 static menu_outcome act_on_selected_item(int direction) {
-    const menu_item &item = MENU_ITEMS[menu_selection];
-    if (item.action)
-        return item.action();
+    if (menu_selection >= MENU_SCREENSHOT)
+        return MENU_ACTIONS[menu_selection - MENU_SCREENSHOT]();
     // Any direction but +1 steps down, so the play buttons lower a value.
-    int32_t &value = item.record->*item.field;
-    value = step_setting(*item.edits, value, direction > 0);
+    const setting &s = setting_on_menu_line(menu_selection);
+    int32_t &value = menu_settings.*s.field;
+    value = step_setting(s, value, direction > 0);
     return menu_outcome::stay;
 }
 

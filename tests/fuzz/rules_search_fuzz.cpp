@@ -13,6 +13,7 @@
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
 #include "platform/glibc_rand.h"
 #include "platform/pause.h"
 #include "support/board_helpers.h"

@@ -5,6 +5,7 @@
 
 #include "game/availability.h"
 #include "game/game_end.h"
+#include "game/selected_pit.h"
 #include "rules_fixture.h"
 
 namespace {

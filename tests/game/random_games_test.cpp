@@ -11,6 +11,7 @@
 #include "game/awari_move.h"
 #include "game/game_end.h"
 #include "game/mancala_move.h"
+#include "game/selected_pit.h"
 #include "rules_fixture.h"
 
 namespace {
