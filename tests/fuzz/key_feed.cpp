@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/upward_hooks.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pause.h"
@@ -67,6 +68,7 @@ extern "C" [[noreturn]] void __wrap__Z12quit_programi(int) {
 
 void open_fed_display(feed_check_fn check) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    install_upward_hooks();
     if (!open_screen())
         std::abort();
     set_ticks_hook(feed_ticks_ms);
