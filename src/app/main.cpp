@@ -12,6 +12,7 @@
 #include "app/upward_hooks.h"
 #include "device/cpu_clock.h"
 #include "gfx/screen.h"
+#include "platform/process_setup.h"
 #include "platform/quit_request.h"
 
 // Both come from the build; the handheld's has no data folder and always runs from its own.
@@ -23,6 +24,7 @@
 #endif
 
 int main(int argc, char **argv) {
+    prepare_process();
     const int status =
         read_command_line(argc, argv, MANCALA_VERSION, MANCALA_DATA_DIR, stdout, stderr);
     if (status != COMMAND_LINE_PLAY)

@@ -26,3 +26,7 @@ save_places installed_save_places_of_user();
 // Before a save to path: with creates_folders, makes each missing folder that leads to it, mode
 // 0700 as the desktop's folder rules ask. Returns false when one cannot be made.
 bool make_folders_for(const std::string &path);
+
+// At exit: flushes the file systems that hold the save places (each once), rather than every
+// file system of the machine. The saves have flushed their own files and folders already.
+void sync_save_file_systems();
