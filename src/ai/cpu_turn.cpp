@@ -22,7 +22,8 @@ int cpu_turn() {
         game_state.cursor[side] = column;
         if (play_selected_pit())
             return 1;
-        // The search lists every non-empty pit, so the live rules may refuse its choice.
+        // The search lists every non-empty pit, so the live rules may refuse its choice
+        // (docs/quirks.md).
         column = (column + 1) % ROW_PITS;
     }
     return 0;

@@ -149,7 +149,7 @@ using tie_break_fn = int (*)(int root_index);
 
 inline int draw_tie_break(int) {
     // Ties are broken at the root only, with the unseeded generator: deliberate, so that the same
-    // game replays the same way from start-up.
+    // game replays the same way from start-up (docs/quirks.md).
     return glibc_rand() & 1;
 }
 

@@ -104,6 +104,7 @@ void main_loop_pass(main_loop_state &state) {
                 wait_for_event();
             return;
         }
+        // So the computer's extra turn waits for a key too (docs/quirks.md).
         wait_for_event();
         read_buttons(&sample);
     }

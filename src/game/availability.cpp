@@ -22,7 +22,8 @@ bool pit_is_playable(int side, int pit) {
     const int opponent = other_side(side);
     if (row_stones(opponent) > 0)
         return true;
-    // Deliberately the plain landing pit under both rule sets: no skipped pit, no store.
+    // Deliberately the plain landing pit under both rule sets: no skipped pit, no store
+    // (docs/quirks.md).
     return own_row(opponent, (pit + stones) % PIT_COUNT);
 }
 
@@ -33,6 +34,7 @@ static bool has_playable_pit(int side) {
     return false;
 }
 
+// The only end of a game: no move limit and no rule on repeated positions (docs/quirks.md).
 int no_move_available() {
     if (game_state.game_over != GAME_IN_PLAY)
         return 1;

@@ -20,7 +20,8 @@ enum class setting_repair : uint8_t {
     to_default, // replaced by the default
 };
 
-// How the menu's value buttons step the value within low..high: BUTTON_RIGHT up, the others down.
+// How the menu's value buttons step the value within low..high: BUTTON_RIGHT up, the others down
+// (docs/quirks.md).
 enum class setting_step : uint8_t {
     round,  // past either end to the other one; a value outside steps by the same tests
     toggle, // low to high and anything else to low, either way

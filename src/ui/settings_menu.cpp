@@ -90,7 +90,7 @@ static menu_outcome back_to_game() {
     return menu_outcome::leave;
 }
 
-// Held, the button saves again after the message, about once a second.
+// Held, the button saves again after the message, about once a second (docs/quirks.md).
 static menu_outcome save_settings() {
     apply_menu_settings();
     if (save_config() == 0)
