@@ -9,10 +9,13 @@ cd "$(dirname "$0")"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 # Every file states its licence and copyright (build folders are left out by .gitignore).
 reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
+# A release refuses a changed tree and a missing tool, and a failed one leaves nothing behind.
+tests/release/release_refusals.sh
+tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"
-tools/test_package.sh "$TEST_BUILD_DIR"
+tools/test_package.sh
 # The device's program without its clock layer, built once for the checks of it that follow (its
 # sysroot too, when the cache holds none of this recipe), each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
