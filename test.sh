@@ -9,13 +9,16 @@ cd "$(dirname "$0")"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 # Every file states its licence and copyright (build folders are left out by .gitignore).
 reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
+# A release refuses a changed tree and a missing tool, and a failed one leaves nothing behind.
+tests/release/release_refusals.sh
+tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
 # The display and end-to-end suites again on sdl12-compat, SDL 1.2 as newer distributions ship it.
 tools/test_sdl12_compat.sh "$TEST_BUILD_DIR"
-tools/test_package.sh "$TEST_BUILD_DIR"
+tools/test_package.sh
 # The device's program without its clock layer, built once (from nothing: its sysroot too) for
 # the checks of it that follow, each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||

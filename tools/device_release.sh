@@ -87,6 +87,7 @@ pack_release() {
         dscs+=("$sysroot/../downloads/$dsc.dsc")
     done
     tools/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
+    cp -r "$sysroot/notices/libgcc" "$pack/$name/notices/libgcc"
     mkdir -p "$pack/$name/notices/mancala"
     cp LICENSE "$pack/$name/notices/mancala/LICENSE"
     cp LICENSES/LicenseRef-Public-Domain.txt "$pack/$name/notices/mancala/font-6x10.txt"
@@ -99,10 +100,9 @@ pack_release() {
         case $dsc in gcc-*) continue ;; esac
         cp "$sysroot/../downloads/$dsc.dsc" "$pack/$name-sources/debian/"
         # What the .dsc lists and apt fetched, each checked against the .dsc's sum.
-        awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' \
-            "$sysroot/../downloads/$dsc.dsc" | while read -r sum file; do
+        dsc_files "$sysroot/../downloads/$dsc.dsc" | while read -r _ file; do
             [ -f "$sysroot/../downloads/$file" ] || continue
-            [ "$(sha256sum <"$sysroot/../downloads/$file" | cut -d' ' -f1)" = "$sum" ] || {
+            dsc_file_matches "$sysroot/../downloads/$dsc.dsc" "$file" || {
                 say "$file does not match its .dsc"
                 return 1
             }

@@ -10,6 +10,7 @@
 # FOLDER/common-licenses/ the texts that those files point to in /usr/share/common-licenses, and
 # FOLDER/README.txt says which is which. The same packages give the same folder, byte for byte.
 set -euo pipefail
+. "$(dirname "$0")/setup.sh"
 say() { echo "gather_notices: $*" >&2; }
 
 if [ $# -lt 2 ]; then
@@ -24,17 +25,6 @@ trap 'rm -rf "$work"' EXIT
 
 # Prints field $2 of the .dsc $1.
 dsc_field() { awk -v f="$2:" '$1 == f { print $2; exit }' "$1"; }
-# Prints the files of the .dsc $1 as "SHA256 NAME" lines.
-dsc_files() {
-    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$1"
-}
-# Fails unless file $2 (a name in the .dsc $1's folder) is there with the .dsc's sum.
-checked() {
-    local dsc=$1 name=$2 sum
-    sum=$(dsc_files "$dsc" | awk -v n="$name" '$2 == n { print $1 }')
-    [ -n "$sum" ] && [ -f "$(dirname "$dsc")/$name" ] &&
-        [ "$(sha256sum <"$(dirname "$dsc")/$name" | cut -d' ' -f1)" = "$sum" ]
-}
 
 index=$work/index
 : >"$index"
@@ -50,14 +40,14 @@ for dsc in "$@"; do
     while read -r _ name; do
         case $name in
             *.debian.tar.*)
-                checked "$dsc" "$name" || continue
+                dsc_file_matches "$dsc" "$name" || continue
                 tar -xOf "$dir/$name" debian/copyright >"$out/$pkg/debian-copyright" 2>/dev/null ||
                     { rm -f "$out/$pkg/debian-copyright"; continue; }
                 found="$found debian-copyright"
                 ;;
             *.orig.tar.* | *.tar.*)
                 case $name in *.asc) continue ;; esac
-                checked "$dsc" "$name" || { say "$name of $pkg is missing or does not match its .dsc"; exit 1; }
+                dsc_file_matches "$dsc" "$name" || { say "$name of $pkg is missing or does not match its .dsc"; exit 1; }
                 # Upstream's own licence files at the top of its tree, whatever that is called.
                 members=$(tar -tf "$dir/$name" |
                     awk -F/ 'NF == 2 && toupper($2) ~ /^(COPYING|COPYRIGHT|LICEN[CS]E)/' | LC_ALL=C sort)

@@ -75,6 +75,19 @@ write_source_archive() {
     git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
 }
 
+# Prints the files that the Debian source package's .dsc $1 lists, as "SHA256 NAME" lines.
+dsc_files() {
+    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$1"
+}
+
+# Succeeds when file $2 of the .dsc $1 lies beside it with the sum that the .dsc gives it.
+dsc_file_matches() {
+    local dsc=$1 name=$2 sum
+    sum=$(dsc_files "$dsc" | awk -v n="$name" '$2 == n { print $1 }')
+    [ -n "$sum" ] && [ -f "$(dirname "$dsc")/$name" ] &&
+        [ "$(sha256sum <"$(dirname "$dsc")/$name" | cut -d' ' -f1)" = "$sum" ]
+}
+
 # How many compilers to run at once.
 build_jobs() {
     nproc 2>/dev/null || echo 2

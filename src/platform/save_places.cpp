@@ -38,8 +38,9 @@ save_places installed_save_places(const char *home, const char *config_home,
     places.creates_folders = true;
     const std::string config = base_folder(config_home, home, "/.config");
     const std::string data = base_folder(data_home, home, "/.local/share");
-    places.config_path = config.empty() ? "" : config + "/mancala/mancala.cfg";
-    places.screenshot_folder = data.empty() ? "" : data + "/mancala/scr";
+    const std::string folder = std::string("/") + SAVE_FOLDER_NAME;
+    places.config_path = config.empty() ? "" : config + folder + "/mancala.cfg";
+    places.screenshot_folder = data.empty() ? "" : data + folder + "/scr";
     return places;
 }
 

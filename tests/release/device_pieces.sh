@@ -54,6 +54,9 @@ c musl COPYRIGHT MIT
 m musl COPYRIGHT MIT
 pthread musl COPYRIGHT MIT
 gcc gcc-* debian-copyright GCC_RUNTIME_LIBRARY_EXCEPTION
+gcc libgcc COPYING.RUNTIME GCC_RUNTIME_LIBRARY_EXCEPTION
+gcc libgcc README.txt permission_to_link_the_compiled_version
+cxx_runtime libgcc README.txt libstdc++'s_headers
 cxx_runtime mancala LICENSE MIT_License
 z zlib LICENSE Jean-loup_Gailly
 png16 libpng1.6 LICENSE PNG_Reference_Library_License
@@ -61,13 +64,15 @@ SDL libsdl1.2 COPYING GNU_LESSER_GENERAL_PUBLIC_LICENSE
 SDL_image sdl-image1.2 COPYING Sam_Lantinga
 "
 for library in $libraries; do
-    line=$(echo "$expectations" | awk -v l="$library" '$1 == l')
-    [ -n "$line" ] || fail "the program links lib$library.a, whose notices nothing here knows"
-    read -r _ folder file words <<<"$line"
-    # shellcheck disable=SC2086 # the folder may be a pattern
-    path=$(ls -d "$game/notices/"$folder 2>/dev/null | head -1)
-    [ -n "$path" ] && [ -f "$path/$file" ] || fail "lib$library.a: no notices/$folder/$file"
-    grep -qiF "${words//_/ }" "$path/$file" || fail "notices/$folder/$file does not hold '${words//_/ }'"
+    lines=$(echo "$expectations" | awk -v l="$library" '$1 == l')
+    [ -n "$lines" ] || fail "the program links lib$library.a, whose notices nothing here knows"
+    while read -r _ folder file words; do
+        # shellcheck disable=SC2086 # the folder may be a pattern
+        path=$(ls -d "$game/notices/"$folder 2>/dev/null | head -1)
+        [ -n "$path" ] && [ -f "$path/$file" ] || fail "lib$library.a: no notices/$folder/$file"
+        grep -qiF "${words//_/ }" "$path/$file" ||
+            fail "notices/$folder/$file does not hold '${words//_/ }'"
+    done <<<"$lines"
 done
 for text in GPL-3 LGPL-2.1; do
     cmp -s "$game/notices/common-licenses/$text" "/usr/share/common-licenses/$text" ||
@@ -87,17 +92,15 @@ while read -r kind package dsc_name; do
     dsc=$sources/debian/$dsc_name.dsc
     [ -f "$dsc" ] || fail "the sources archive lacks $dsc_name.dsc"
     cmp -s "$dsc" "$sysroot/../downloads/$dsc_name.dsc" || fail "$dsc_name.dsc is not as fetched"
-    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$dsc" |
-        while read -r sum file; do
-            # Only a file that the sysroot's record says could not be fetched may be missing.
-            if [ ! -f "$sources/debian/$file" ]; then
-                grep -q "^$package: the original tarball alone" "$sources/sources.txt" ||
-                    fail "the sources archive lacks $file"
-                continue
-            fi
-            [ "$(sha256sum <"$sources/debian/$file" | cut -d' ' -f1)" = "$sum" ] ||
-                fail "$file does not match $dsc_name.dsc"
-        done
+    dsc_files "$dsc" | while read -r _ file; do
+        # Only a file that the sysroot's record says could not be fetched may be missing.
+        if [ ! -f "$sources/debian/$file" ]; then
+            grep -q "^$package: the original tarball alone" "$sources/sources.txt" ||
+                fail "the sources archive lacks $file"
+            continue
+        fi
+        dsc_file_matches "$dsc" "$file" || fail "$file does not match $dsc_name.dsc"
+    done
 done <"$sources/sources.txt"
 cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
 write_source_archive "$work/project.tar.gz"
