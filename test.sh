@@ -15,6 +15,8 @@ tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"
+# The display and end-to-end suites again on sdl12-compat, SDL 1.2 as newer distributions ship it.
+tools/test_sdl12_compat.sh "$TEST_BUILD_DIR"
 tools/test_package.sh
 # The device's program without its clock layer, built once for the checks of it that follow (its
 # sysroot too, when the cache holds none of this recipe), each within a time limit of its own.
