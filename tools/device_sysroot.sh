@@ -14,6 +14,7 @@
 # scripts, the package versions, the compiler) and records those versions in sources.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/setup.sh
 . tools/private_apt.sh
 . tools/source_build.sh
 PRIVATE_APT_NAME=device_sysroot

@@ -5,6 +5,7 @@
 #   mancala-VERSION.tar.gz              the project's source at that commit
 #   mancala-VERSION-mipsel.tar.gz       the handheld's game (built for the device, never run here)
 #   mancala-VERSION-mipsel-sources.tar  the sources of the handheld's static program
+#   mancala-VERSION-web.tar.gz          the web page and the game it plays, with its notices
 #   mancala-awari_VERSION_ARCH.deb      the Debian package
 #   mancala-VERSION-release-notes.md    this version's part of NEWS.md
 #   SHA256SUMS                          the sums of all of them
@@ -23,7 +24,7 @@ stop() {
 # tool:Debian package, for each tool the release runs itself or through the scripts it calls.
 tools="git:git tar:tar gzip:gzip sha256sum:coreutils cmake:cmake make:make g++:g++
     pkg-config:pkgconf dpkg-buildpackage:dpkg-dev dh:debhelper mipsel-linux-gnu-gcc:gcc-mipsel-linux-gnu
-    mipsel-linux-gnu-g++:g++-mipsel-linux-gnu xz:xz-utils file:file apt-get:apt"
+    mipsel-linux-gnu-g++:g++-mipsel-linux-gnu xz:xz-utils file:file apt-get:apt emcc:emscripten"
 for entry in $tools; do
     command -v "${entry%%:*}" >/dev/null ||
         stop "${entry%%:*} is missing; install it with: apt-get install ${entry#*:}"
@@ -58,6 +59,13 @@ say "the handheld's archives (built for the device, not run)"
 for file in "mancala-$version-mipsel.tar.gz" "mancala-$version-mipsel-sources.tar"; do
     mv "$copy/dist/$file" "$staged/"
 done
+
+say "the web bundle"
+(cd "$copy" && tools/web_release.sh --pack >"$work/web.log" 2>&1) || {
+    tail -30 "$work/web.log" >&2
+    stop "the web build failed"
+}
+mv "$copy/dist/mancala-$version-web.tar.gz" "$staged/"
 
 say "the Debian package"
 jobs=$(build_jobs)

@@ -12,10 +12,10 @@ PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file
 # Checking that every file states its licence and copyright.
 LICENCE_PACKAGES="reuse"
 
-# Building the web page and playing it in a browser: Debian's emscripten and chromium, and node
-# for the driver of the browser (npm comes with some builds of nodejs, and is a package of its own
-# in Debian's).
-WEB_PACKAGES="emscripten chromium nodejs python3 gzip"
+# Building the web page; playing it in a browser adds Debian's chromium and node for the driver of
+# the browser (npm comes with some builds of nodejs, and is a package of its own in Debian's).
+WEB_PACKAGES="emscripten gzip"
+BROWSER_PACKAGES="chromium nodejs"
 
 # run.sh and test.sh build with opposite options, each in a folder of its own, so that going
 # from one to the other never configures a folder afresh.
@@ -63,9 +63,10 @@ build_game() {
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
 }
 
-# Prints the project's version, as the game's --version shows it.
+# The project's version, as CMake and --version give it: the upstream part of the newest entry
+# of debian/changelog, the one place it is written.
 project_version() {
-    sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+    sed -n '1s/^[a-z0-9.+-]* (\([0-9]*:\)\{0,1\}\([0-9][0-9.]*\).*/\2/p' debian/changelog
 }
 
 # The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the sysroot scripts after tools/private_apt.sh: building Debian's source packages
+# Sourced by the sysroot scripts after tools/setup.sh and tools/private_apt.sh: building Debian's source packages
 # into a cached tree. The sourcing script sets cache, downloads (where the fetched files stay)
 # and recipe, and says things through its own say; begin_tree sets work (the build folder) and
 # notes (what the tree's sources.txt records of a shortcut).
@@ -59,8 +59,8 @@ unpack_source() {
 # Refreshes the lists of the apt set-up. When the archive cannot be reached, the last tree of
 # this recipe serves, or the script fails.
 refresh_lists_or_take_last() {
-    # The index lists are kept: with them an update only asks whether the release changed.
-    private_apt update >"$cache/update.log" 2>&1 && ! grep -q '^[WE]:' "$cache/update.log" &&
+    # The index lists are kept and refreshed once a day.
+    private_apt_update >"$cache/update.log" 2>&1 && ! grep -q '^[WE]:' "$cache/update.log" &&
         return 0
     local last
     last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
@@ -87,7 +87,7 @@ take_built_tree() {
 
 # Empties the work folder and the tree, and sets jobs.
 begin_tree() {
-    jobs=$(nproc 2>/dev/null || echo 2)
+    jobs=$(build_jobs)
     [ "$jobs" -gt 8 ] && jobs=8
     work=$cache/work-$key
     rm -rf "$work" "$root"

@@ -12,6 +12,7 @@
 # it (these scripts, the package versions, the compiler) and records those in sources.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/setup.sh
 . tools/private_apt.sh
 . tools/source_build.sh
 PRIVATE_APT_NAME=web_sysroot

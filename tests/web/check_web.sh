@@ -21,7 +21,7 @@ fail() {
 }
 
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $WEB_PACKAGES xvfb xauth xdotool libx11-dev
+ensure_packages $BUILD_PACKAGES $WEB_PACKAGES $BROWSER_PACKAGES xvfb xauth xdotool libx11-dev
 command -v npm >/dev/null || ensure_packages npm
 site=$(tools/web_release.sh) || fail "the web build did not build"
 chromium=$(command -v chromium) || fail "no chromium"
