@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "e2e/game_flow.h"
@@ -167,6 +168,47 @@ TEST_F(GameFlow, ReturnTabAndBackspaceTogetherQuitFromTheMenu) {
     ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
     press_together(game, {"Return", "Tab", "BackSpace"});
     EXPECT_EQ(wait_for_exit(game, 10000), 0);
+}
+
+// A 15-bit display gives the window, and so the screen, an RGB555 format: the screenshot still
+// holds what the window shows, to the low bits its 5-bit channels lack.
+class FifteenBitDisplay : public game_flow {
+  protected:
+    void SetUp() override { set_up_on("320x240x15"); }
+};
+
+TEST_F(FifteenBitDisplay, TheScreenshotHoldsWhatTheWindowShows) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press(game, "Control_L");
+    ASSERT_TRUE(board_shows_score("North 00 South 00"));
+    press(game, "Escape");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press_times("Up", 4);
+    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    press(game, "Control_L");
+    rgb_image shot;
+    ASSERT_TRUE(read_screenshot(0, shot));
+    EXPECT_TRUE(shows_text(shot, 10, 180, "North 00 South 00", WHITE));
+    EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
+    int differing = 0;
+    rgb_image window;
+    const bool same = wait_until(
+        [&] {
+            if (!capture_screen(game, window))
+                return false;
+            differing = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const rgb want = pixel_of(shot, x, y), got = pixel_of(window, x, y);
+                    differing += std::abs(want.r - got.r) > 7 || std::abs(want.g - got.g) > 7 ||
+                                 std::abs(want.b - got.b) > 7;
+                }
+            return differing == 0;
+        },
+        5000);
+    EXPECT_TRUE(same) << differing << " of 320x240 window pixels differ from the screenshot";
 }
 
 TEST_F(GameFlow, AMissingStonePictureEndsTheGameWithAMessage) {
