@@ -177,13 +177,12 @@ class FifteenBitDisplay : public game_flow {
 TEST_F(FifteenBitDisplay, TheScreenshotHoldsWhatTheWindowShows) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     press(game, "Control_L");
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
     press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press_times("Up", 4);
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     rgb_image shot;
     ASSERT_TRUE(read_screenshot(0, shot));
