@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "e2e/game_flow.h"
@@ -119,12 +118,8 @@ TEST_F(GameFlow, TheComputerAnswersAMoveOfSouth) {
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
     press(game, "Control_L"); // South plays pit 0
     // The loop lets North move before it reads the next key.
-    press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected("Back to game"));
-    ASSERT_TRUE(select_menu_item("Save Screenshot"));
-    press(game, "Control_L");
     rgb_image shot;
-    ASSERT_TRUE(read_screenshot(0, shot));
+    ASSERT_TRUE(save_screenshot_from_the_board(0, shot));
     EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
     board_pictures pictures;
     ASSERT_TRUE(load_board_pictures(folder, pictures));
@@ -180,27 +175,15 @@ TEST_F(FifteenBitDisplay, TheScreenshotHoldsWhatTheWindowShows) {
     ASSERT_TRUE(menu_shows_selected("Back to game"));
     press(game, "Control_L");
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
-    press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected("Back to game"));
-    ASSERT_TRUE(select_menu_item("Save Screenshot"));
-    press(game, "Control_L");
     rgb_image shot;
-    ASSERT_TRUE(read_screenshot(0, shot));
+    ASSERT_TRUE(save_screenshot_from_the_board(0, shot));
     EXPECT_TRUE(shows_text(shot, 10, 180, "North 00 South 00", WHITE));
     EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
     int differing = 0;
     rgb_image window;
     const bool same = wait_until(
         [&] {
-            if (!capture_screen(game, window))
-                return false;
-            differing = 0;
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x) {
-                    const rgb want = pixel_of(shot, x, y), got = pixel_of(window, x, y);
-                    differing += std::abs(want.r - got.r) > 7 || std::abs(want.g - got.g) > 7 ||
-                                 std::abs(want.b - got.b) > 7;
-                }
+            differing = capture_screen(game, window) ? count_pixels_apart(shot, window, 1, 7) : -1;
             return differing == 0;
         },
         5000);
