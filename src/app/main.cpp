@@ -10,7 +10,7 @@
 #include "app/main_loop.h"
 #include "app/own_folder.h"
 #include "device/cpu_clock.h"
-#include "gfx/screen.h"
+#include "gfx/display.h"
 #include "platform/quit_request.h"
 
 // Both come from the build; the handheld's has no data folder and always runs from its own.

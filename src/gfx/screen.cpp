@@ -10,10 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_view.h"
-#include "gfx/board_view.h"
-#include "gfx/font.h"
-#include "gfx/pictures.h"
 #include "gfx/window_icon.h"
 #include "platform/buttons.h"
 #include "platform/quit_request.h"
@@ -28,10 +24,6 @@ uint16_t *pixel_at(int x, int y) {
 
 static void quit_on_request() {
     quit_program(0);
-}
-
-static void present_game() {
-    present_frame(draw_game);
 }
 
 int read_scale_request(const char *text) {
@@ -162,18 +154,6 @@ int open_screen() {
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     set_quit_action(quit_on_request);
     set_quit_probe(take_quit_event);
-    game_view_step = present_game;
-    game_view_draw = draw_game;
-    return 1;
-}
-
-int start_video() {
-    hold_hangup_signal();
-    const int opened = open_screen();
-    release_hangup_signal();
-    if (!opened)
-        return 0;
-    show_splash();
     return 1;
 }
 
@@ -202,18 +182,21 @@ int flip_screen() {
 // a row, deliberately, as the game has always shown them: the splash and each help page twice,
 // the black screen after the menu twice, the board twice before a screenshot and ten times after
 // the menu. A repeat draws the same picture again, so nothing on screen changes by it.
-void present_frame(void (*draw)(), int times) {
+void present_frame(frame_draw_fn draw, const void *what, int times) {
     for (int i = 0; i < times; ++i) {
-        draw();
+        draw(what);
         flip_screen();
     }
 }
 
 void fill_screen(uint32_t color) {
+    // Two pixels a store: the same memory, half the stores.
+    using pixel_pair = uint32_t __attribute__((may_alias));
     const auto value = static_cast<uint16_t>(color);
-    uint16_t *p = pixel_at(0, 0);
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
-        p[i] = value;
+    const pixel_pair pair = uint32_t{value} << 16 | value;
+    auto *p = static_cast<pixel_pair *>(screen->pixels);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT / 2; ++i)
+        p[i] = pair;
 }
 
 void draw_frame(int x, int y, int w, int h, uint32_t color) {

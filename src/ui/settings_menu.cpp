@@ -75,13 +75,13 @@ static int32_t step_held(int32_t value, bool up, const menu_item &item) {
     return value < item.low + item.step ? item.low : value - item.step;
 }
 
-static void draw_black() {
+static void draw_black(const void *) {
     fill_screen(map_color(0, 0, 0));
 }
 
 static void leave_settings_menu() {
     wait_release();
-    present_frame(draw_black, 2);
+    present_frame(draw_black, nullptr, 2);
 }
 
 void apply_menu_settings() {
@@ -132,18 +132,20 @@ static menu_outcome back_to_game() {
     return menu_outcome::leave;
 }
 
-static const char *menu_message_text = "";
-static uint32_t menu_message_color = 0;
+struct menu_message {
+    const char *text;
+    uint32_t color;
+};
 
-static void draw_menu_with_message() {
+static void draw_menu_with_message(const void *what) {
+    const auto &message = *static_cast<const menu_message *>(what);
     draw_settings_menu();
-    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, menu_message_text, menu_message_color);
+    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, message.text, message.color);
 }
 
 void present_menu_message(const char *text, uint32_t color) {
-    menu_message_text = text;
-    menu_message_color = color;
-    present_frame(draw_menu_with_message);
+    const menu_message message{text, color};
+    present_frame(draw_menu_with_message, &message);
 }
 
 // Held, the button saves again after the message, about once a second.
@@ -295,8 +297,12 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
     return 1;
 }
 
+static void draw_menu_frame(const void *) {
+    draw_settings_menu();
+}
+
 int settings_menu_pass(settings_menu_state &state) {
-    present_frame(draw_settings_menu);
+    present_frame(draw_menu_frame, nullptr);
     button_sample sample;
     read_buttons(&sample);
     const int left = act_on_menu_reading(state, sample);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "gfx/display.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pause.h"
@@ -65,7 +66,7 @@ extern "C" [[noreturn]] void __wrap__Z12quit_programi(int) {
 
 void open_fed_display(feed_check_fn check) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!open_screen())
+    if (!open_display())
         std::abort();
     set_ticks_hook(feed_ticks_ms);
     set_pause_hook(feed_pause);

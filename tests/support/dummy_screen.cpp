@@ -5,11 +5,12 @@
 
 #include <SDL.h>
 
+#include "gfx/display.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 
 void open_test_screen() {
-    if (!screen && !open_screen())
+    if (!screen && !open_display())
         std::abort();
 }
 
