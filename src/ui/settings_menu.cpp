@@ -269,6 +269,9 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
     if (!accept_reading(state.repeats, sample))
         return 0;
     const button_mask mask = sample.mask;
+    // Whatever a button does may change the menu or draw over it.
+    if (mask != 0)
+        state.shown = false;
 
     if ((mask & BUTTON_QUIT_COMBO) == BUTTON_QUIT_COMBO)
         quit_program(0);
@@ -302,7 +305,11 @@ static void draw_menu_frame(const void *) {
 }
 
 int settings_menu_pass(settings_menu_state &state) {
-    present_frame(draw_menu_frame, nullptr);
+    // Only a button acted on changes the menu: until then the frame shown is the same.
+    if (!state.shown) {
+        present_frame(draw_menu_frame, nullptr);
+        state.shown = true;
+    }
     button_sample sample;
     read_buttons(&sample);
     const int left = act_on_menu_reading(state, sample);
