@@ -106,13 +106,15 @@ printf '%s\n' "${steps[@]}" >"$work/script"
     echo "count_frames: the fed game failed" >&2
     exit 1
 }
-ls "$work/run/scr"/screenshot_*.png >/dev/null 2>&1 || {
+shot_file=$(ls "$work/run/scr"/screenshot_*.png 2>/dev/null | head -1)
+[ -n "$shot_file" ] || {
     echo "count_frames: the script took no screenshot" >&2
     exit 1
 }
+shot_bytes=$(stat -c %s "$shot_file")
 
 # counts: "0 N" at a reading, "1 N" at a frame, the total last.
-awk -v mhz="$mhz" -v menu="${rows[menu]}" -v idle="${rows[idle]}" -v leave="${rows[leave]}" \
+awk -v mhz="$mhz" -v shot_bytes="$shot_bytes" -v menu="${rows[menu]}" -v idle="${rows[idle]}" -v leave="${rows[leave]}" \
     -v sow="${rows[sow]}" -v shot="${rows[screenshot]}" -v help="${rows[help]}" '
     NF == 2 && $1 == 0 { reading[++readings] = $2; next }
     NF == 2 && $1 == 1 { frame[++frames] = $2; after[frames] = readings; next }
@@ -178,5 +180,6 @@ awk -v mhz="$mhz" -v menu="${rows[menu]}" -v idle="${rows[idle]}" -v leave="${ro
         row("leaving the menu (13 frames)", stretch(l[1]))
         row("one screenshot, with its two frames", picture)
         row("the idle settings menu, each second", stretches(idle))
-        printf "\n%d readings, %d frames, %.1f M instructions in all\n", readings, frames, total / 1e6
+        printf "\nthe screenshot (the board as the game starts): %d bytes\n", shot_bytes
+        printf "%d readings, %d frames, %.1f M instructions in all\n", readings, frames, total / 1e6
     }' "$work/counts"
