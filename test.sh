@@ -9,15 +9,20 @@ cd "$(dirname "$0")"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES $LICENCE_PACKAGES xvfb xauth xdotool imagemagick strace libx11-dev clang-format
 # Every file states its licence and copyright (build folders are left out by .gitignore).
 reuse lint --quiet || { reuse lint | tail -n 20 >&2; echo "test.sh: reuse lint failed" >&2; exit 1; }
+# A release refuses a changed tree and a missing tool, and a failed one leaves nothing behind.
+tests/release/release_refusals.sh
+tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
-tools/test_package.sh "$TEST_BUILD_DIR"
+tools/test_package.sh
 # The device's program without its clock layer, built once (from nothing: its sysroot too) for
 # the checks of it that follow, each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
     { echo "test.sh: the device's check build failed or ran past its 25 minutes" >&2; exit 1; }
+# The handheld's archive and its sources archive, packed from that build as a release packs them.
+tests/release/device_pieces.sh "$stage"
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.

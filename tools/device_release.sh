@@ -3,13 +3,16 @@
 # SPDX-License-Identifier: MIT
 # Builds the game for the device and packs dist/mancala-VERSION-mipsel.tar.gz: the play folder
 # (static and stripped: its code runs on any MIPS32 release 1 CPU, but it programs the handheld's
-# clock and is for that device alone), a short text on putting it on the device, and the
-# checksums of both.
+# clock and is for that device alone), the licences and notices of everything linked into it, a
+# short text on putting it on the device, and the checksums of all of them. Beside it goes
+# dist/mancala-VERSION-mipsel-sources.tar: the Debian source packages of the sysroot as fetched,
+# and the game's own source at this commit.
 # The device build (MANCALA_DEVICE=ON) programs the handheld's CPU clock and is never run here.
 # The checks run the same configuration with MANCALA_DEVICE=OFF, the clock layer being the only
 # difference:
 #   tools/device_release.sh                 the device build and its archive
 #   tools/device_release.sh --check-build   the check build alone; prints its staged play folder
+#   tools/device_release.sh --pack STAGE DIR  packs a staged play folder into DIR as a release would
 # VERSION is the project's own, as --version prints it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +23,12 @@ mode=release
 case ${1:-} in
     "") ;;
     --check-build) mode=check ;;
+    --pack)
+        [ $# -eq 3 ] || { echo "usage: $0 --pack STAGE DIR" >&2; exit 2; }
+        mode=pack
+        ;;
     *)
-        echo "usage: $0 [--check-build]" >&2
+        echo "usage: $0 [--check-build | --pack STAGE DIR]" >&2
         exit 2
         ;;
 esac
@@ -59,20 +66,72 @@ if [ "$mode" = check ]; then
     exit 0
 fi
 
+# Packs the staged play folder $1 into folder $2 (made if missing): the handheld's archive and
+# the sources archive, each with a .sha256 beside it. The same stage, sysroot and commit give the
+# same bytes. Prints the path of the handheld's archive.
+pack_release() {
+    local stage=$1 out=$2 version name pack stamp dsc sources
+    version=$(project_version)
+    name=mancala-$version-mipsel
+    pack=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is known now
+    trap "rm -rf '$pack'" RETURN
+    mkdir -p "$out" "$pack/$name" "$pack/$name-sources/debian"
+    cp -a "$stage" "$pack/$name/mancala"
+
+    # Every source package of the sysroot but gcc's: libgcc's routines are under GCC's runtime
+    # library exception, which asks for no source, so only its notices go along.
+    sources=$(awk '$1 == "source" { print $3 }' "$sysroot/sources.txt")
+    local dscs=()
+    for dsc in $sources; do
+        dscs+=("$sysroot/../downloads/$dsc.dsc")
+    done
+    tools/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
+    cp -r "$sysroot/notices/libgcc" "$pack/$name/notices/libgcc"
+    mkdir -p "$pack/$name/notices/mancala"
+    cp LICENSE "$pack/$name/notices/mancala/LICENSE"
+    cp LICENSES/LicenseRef-Public-Domain.txt "$pack/$name/notices/mancala/font-6x10.txt"
+    cp LICENSES/HPND.txt "$pack/$name/notices/mancala/font-12x24.txt"
+    sed "s/@VERSION@/$version/g" tools/device_install.txt >"$pack/$name/INSTALL.txt"
+    (cd "$pack/$name" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | xargs sha256sum >../sums)
+    mv "$pack/sums" "$pack/$name/SHA256SUMS"
+
+    for dsc in $sources; do
+        case $dsc in gcc-*) continue ;; esac
+        cp "$sysroot/../downloads/$dsc.dsc" "$pack/$name-sources/debian/"
+        # What the .dsc lists and apt fetched, each checked against the .dsc's sum.
+        dsc_files "$sysroot/../downloads/$dsc.dsc" | while read -r _ file; do
+            [ -f "$sysroot/../downloads/$file" ] || continue
+            dsc_file_matches "$sysroot/../downloads/$dsc.dsc" "$file" || {
+                say "$file does not match its .dsc"
+                return 1
+            }
+            cp "$sysroot/../downloads/$file" "$pack/$name-sources/debian/"
+        done || return 1
+    done
+    cp "$sysroot/sources.txt" "$pack/$name-sources/sources.txt"
+    write_source_archive "$pack/$name-sources/mancala-$version.tar.gz"
+    sed "s/@VERSION@/$version/g" tools/device_sources.txt >"$pack/$name-sources/README.txt"
+
+    stamp=$(source_date_epoch)
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" --mode=go-w -C "$pack" \
+        -cf - "$name" | gzip -9n >"$pack/$name.tar.gz"
+    # Its members are compressed already.
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" --mode=go-w -C "$pack" \
+        -cf "$pack/$name-sources.tar" "$name-sources"
+    local file
+    for file in "$name.tar.gz" "$name-sources.tar"; do
+        (cd "$pack" && sha256sum "$file" >"$file.sha256")
+        mv "$pack/$file" "$pack/$file.sha256" "$out/"
+    done
+    realpath "$out/$name.tar.gz"
+}
+
+if [ "$mode" = pack ]; then
+    pack_release "$(realpath "$2")" "$3"
+    exit 0
+fi
+
 build_and_stage build-device ON
-version=$(sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-name=mancala-$version-mipsel
-pack=build-device/pack
-rm -rf "$pack"
-mkdir -p "$pack/$name" dist
-cp -a build-device/stage "$pack/$name/mancala"
-sed "s/@VERSION@/$version/g" tools/device_install.txt >"$pack/$name/INSTALL.txt"
-(cd "$pack/$name" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | xargs sha256sum >../sums)
-mv "$pack/sums" "$pack/$name/SHA256SUMS"
-# The same sources give the same archive: fixed owners, order and times.
-stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
-tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$pack" -cf - "$name" |
-    gzip -9n >"dist/$name.tar.gz"
-(cd dist && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
+pack_release build-device/stage dist
 say "$(file -b build-device/stage/mancala | cut -d, -f1-3), $(du -k build-device/stage/mancala | cut -f1) KB"
-realpath "dist/$name.tar.gz"

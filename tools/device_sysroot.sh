@@ -209,7 +209,21 @@ say "libgcc's integer and soft-float routines"
     inner=$(tar -tzf "$downloads/$orig" | awk '/\/gcc-[0-9.]*-dfsg\.tar\.xz$/ && !n++')
     tar -xzOf "$downloads/$orig" "$inner" |
         tar -xJ --strip-components=1 --wildcards '*/libgcc/*' '*/include/*' \
-            '*/libstdc++-v3/config/os/generic/*' '*/libstdc++-v3/config/locale/generic/*'
+            '*/libstdc++-v3/config/os/generic/*' '*/libstdc++-v3/config/locale/generic/*' \
+            '*/COPYING3' '*/COPYING.RUNTIME'
+    # The terms of what is taken from GCC, for the notices of the programs linked with it.
+    mkdir -p "$root/notices/libgcc"
+    cp COPYING3 COPYING.RUNTIME "$root/notices/libgcc/"
+    notice() { awk '/Copyright/ { on = 1 } on { print } on && /\*\// { exit }' "$1"; }
+    {
+        echo "libgcc's integer routines (libgcc/libgcc2.c) and libstdc++'s headers, of GCC $gcc_major:"
+        echo
+        notice libgcc/libgcc2.c
+        echo
+        echo "libgcc's soft-float routines (libgcc/soft-fp/):"
+        echo
+        notice libgcc/soft-fp/soft-fp.h
+    } >"$root/notices/libgcc/README.txt"
     # libstdc++'s headers as its build for a musl target would pick them: Debian's are
     # configured for glibc's locale and ctype tables.
     cp libstdc++-v3/config/os/generic/{os_defines.h,ctype_base.h,ctype_inline.h,error_constants.h} \

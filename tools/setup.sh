@@ -58,6 +58,36 @@ build_game() {
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
 }
 
+# Prints the project's version, as the game's --version shows it.
+project_version() {
+    sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.
+source_date_epoch() {
+    echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+}
+
+# Writes the project's source at the commit checked out, as a gzipped tar, to file $1.
+write_source_archive() {
+    local version
+    version=$(project_version)
+    git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
+}
+
+# Prints the files that the Debian source package's .dsc $1 lists, as "SHA256 NAME" lines.
+dsc_files() {
+    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$1"
+}
+
+# Succeeds when file $2 of the .dsc $1 lies beside it with the sum that the .dsc gives it.
+dsc_file_matches() {
+    local dsc=$1 name=$2 sum
+    sum=$(dsc_files "$dsc" | awk -v n="$name" '$2 == n { print $1 }')
+    [ -n "$sum" ] && [ -f "$(dirname "$dsc")/$name" ] &&
+        [ "$(sha256sum <"$(dirname "$dsc")/$name" | cut -d' ' -f1)" = "$sum" ]
+}
+
 # How many compilers to run at once.
 build_jobs() {
     nproc 2>/dev/null || echo 2

@@ -47,26 +47,27 @@ expect_tree handheld "$folder" "$expected"
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" >/dev/null
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-data=share/games/mancala
-expected="games/mancala share/applications/mancala.desktop share/man/man6/mancala.6"
-expected="$expected share/metainfo/mancala.metainfo.xml"
+data=share/games/mancala-awari
+name=mancala-awari
+expected="games/$name share/applications/$name.desktop share/man/man6/$name.6"
+expected="$expected share/metainfo/$name.metainfo.xml"
 for size in 16 22 24 32 48 64 128; do
-    expected="$expected share/icons/hicolor/${size}x$size/apps/mancala.png"
+    expected="$expected share/icons/hicolor/${size}x$size/apps/$name.png"
 done
 for f in $pictures; do expected="$expected $data/$f"; done
 # Nothing outside the prefix, and no scr/ nor pictures straight in it.
 expect_tree desktop "$stage" "$(for f in $expected; do printf '.%s/%s ' "$prefix" "$f"; done)"
 prefix=$stage$prefix
 
-desktop-file-validate "$prefix/share/applications/mancala.desktop"
+desktop-file-validate "$prefix/share/applications/$name.desktop"
 # The game has no domain of its own to give it a reverse-DNS id; every other finding fails.
 appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$prefix/share/metainfo/mancala.metainfo.xml" >/dev/null
+    "$prefix/share/metainfo/$name.metainfo.xml" >/dev/null
 for size in 16 22 24 32 48 64 128; do
-    identify -format '%w %h\n' "$prefix/share/icons/hicolor/${size}x$size/apps/mancala.png" |
+    identify -format '%w %h\n' "$prefix/share/icons/hicolor/${size}x$size/apps/$name.png" |
         grep -qx "$size $size" || { echo "test_install: the ${size}px icon is not ${size}x$size" >&2; exit 1; }
 done
-man --warnings -l "$prefix/share/man/man6/mancala.6" 2>&1 >/dev/null | grep . &&
+man --warnings -l "$prefix/share/man/man6/$name.6" 2>&1 >/dev/null | grep . &&
     { echo "test_install: the manual page has warnings" >&2; exit 1; }
 
 MANCALA_E2E_RUN_DIR=$folder "$build/tests/e2e_tests" \

@@ -5,9 +5,20 @@
 
 #include <cstring>
 
-static void print_usage(const char *data_folder, FILE *out) {
-    std::fputs("Usage: mancala [--help] [--version]\n"
-               "Awari and Mancala, two pit-and-stone board games, against the computer, a "
+#include "platform/save_places.h"
+
+// The command as it was started: installed it is mancala-awari, in its own folder mancala.
+static const char *command_name(int argc, const char *const *argv) {
+    if (argc < 1 || !argv[0])
+        return "mancala";
+    const char *slash = std::strrchr(argv[0], '/');
+    const char *name = slash ? slash + 1 : argv[0];
+    return *name ? name : "mancala";
+}
+
+static void print_usage(const char *command, const char *data_folder, FILE *out) {
+    std::fprintf(out, "Usage: %s [--help] [--version]\n", command);
+    std::fputs("Awari and Mancala, two pit-and-stone board games, against the computer, a "
                "friend\nor the computer itself.\n"
                "\n"
                "  -h, --help     show this help and exit\n"
@@ -23,28 +34,32 @@ static void print_usage(const char *data_folder, FILE *out) {
         return;
     std::fprintf(out,
                  "Otherwise it reads its pictures from %s and keeps\n"
-                 "  its settings in $XDG_CONFIG_HOME/mancala/mancala.cfg (~/.config/mancala/)\n"
-                 "  screenshots in $XDG_DATA_HOME/mancala/scr/ (~/.local/share/mancala/scr/)\n",
-                 data_folder);
+                 "  its settings in $XDG_CONFIG_HOME/%s/mancala.cfg\n"
+                 "    (by default ~/.config/%s/)\n"
+                 "  screenshots in $XDG_DATA_HOME/%s/scr/\n"
+                 "    (by default ~/.local/share/%s/scr/)\n",
+                 data_folder, SAVE_FOLDER_NAME, SAVE_FOLDER_NAME, SAVE_FOLDER_NAME,
+                 SAVE_FOLDER_NAME);
 }
 
 int read_command_line(int argc, const char *const *argv, const char *version,
                       const char *data_folder, FILE *out, FILE *err) {
+    const char *command = command_name(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         if (std::strcmp(arg, "--") == 0)
             break;
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            print_usage(data_folder, out);
+            print_usage(command, data_folder, out);
             return 0;
         }
         if (std::strcmp(arg, "--version") == 0) {
-            std::fprintf(out, "mancala %s\n", version);
+            std::fprintf(out, "%s %s\n", command, version);
             return 0;
         }
         // A lone "-" is no option, and like every other such argument it is ignored.
         if (arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(err, "mancala: unknown option '%s' (try 'mancala --help')\n", arg);
+            std::fprintf(err, "%s: unknown option '%s' (try '%s --help')\n", command, arg, command);
             return 2;
         }
     }

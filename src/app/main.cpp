@@ -11,6 +11,7 @@
 #include "app/own_folder.h"
 #include "device/cpu_clock.h"
 #include "gfx/display.h"
+#include "platform/process_setup.h"
 #include "platform/quit_request.h"
 
 // Both come from the build; the handheld's has no data folder and always runs from its own.
@@ -22,6 +23,7 @@
 #endif
 
 int main(int argc, char **argv) {
+    prepare_process();
     const int status =
         read_command_line(argc, argv, MANCALA_VERSION, MANCALA_DATA_DIR, stdout, stderr);
     if (status != COMMAND_LINE_PLAY)

@@ -3,8 +3,6 @@
 
 #include "app/main_loop.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "ai/cpu_turn.h"
@@ -18,6 +16,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "platform/pause.h"
+#include "platform/save_places.h"
 #include "ui/settings_menu.h"
 
 // These act once per press; the other buttons repeat while held.
@@ -151,5 +150,5 @@ void exit_handler() {
     // returns; their data goes out now, before the sync.
     std::fflush(nullptr);
 #endif
-    sync();
+    sync_save_file_systems();
 }

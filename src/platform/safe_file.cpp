@@ -10,11 +10,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -91,8 +93,12 @@ static std::string name_of(const std::string &path) {
 
 static constexpr const char *TEMP_MARK = ".tmp.";
 
-// The process that owns a temporary name "<name>.tmp.<pid>.<attempt>", or 0 when the name is not
-// one of this file's temporaries.
+static bool all_of(const char *text, const char *characters) {
+    return *text && std::strspn(text, characters) == std::strlen(text);
+}
+
+// The process that made a temporary name "<name>.tmp.<pid>.<run>.<attempt>" (an earlier build's
+// "<name>.tmp.<pid>.<attempt>" too), or 0 when the name is not one of this file's temporaries.
 static pid_t owner_of_temp_name(const char *entry, const std::string &prefix) {
     if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0)
         return 0;
@@ -102,28 +108,56 @@ static pid_t owner_of_temp_name(const char *entry, const std::string &prefix) {
     const long pid = std::strtol(p, &end, 10);
     if (errno || end == p || *p < '1' || *p > '9' || *end != '.' || pid > INT32_MAX)
         return 0;
-    const char *attempt = end + 1;
-    if (!*attempt || std::strspn(attempt, "0123456789") != std::strlen(attempt))
-        return 0;
-    return static_cast<pid_t>(pid);
+    const std::string rest = end + 1;
+    const size_t dot = rest.find('.');
+    const bool named = dot == std::string::npos
+                           ? all_of(rest.c_str(), "0123456789")
+                           : dot == 16 && all_of(rest.substr(0, dot).c_str(), "0123456789abcdef") &&
+                                 all_of(rest.c_str() + dot + 1, "0123456789");
+    return named ? static_cast<pid_t>(pid) : 0;
 }
 
-// A copy of the game that this one cannot see (another machine on a shared folder, another pid
-// namespace) looks dead; a temporary written within this long is taken to be in use all the same.
+// A pid alone names no process for sure: two copies in two pid namespaces (two containers, a
+// handheld and a desktop sharing a card) may both be pid 4. A number drawn once per process
+// tells their temporaries apart. Drawn again after a fork, which keeps the memory but not the pid.
+static uint64_t run_number() {
+    static pid_t drawn_for = 0;
+    static uint64_t number = 0;
+    const pid_t self = getpid();
+    if (drawn_for != self) {
+        if (getrandom(&number, sizeof number, GRND_NONBLOCK) !=
+            static_cast<ssize_t>(sizeof number)) {
+            // Before the kernel's pool is ready, or on a kernel without the call.
+            timespec wall{}, since_boot{};
+            clock_gettime(CLOCK_REALTIME, &wall);
+            clock_gettime(CLOCK_MONOTONIC, &since_boot);
+            number = (static_cast<uint64_t>(wall.tv_sec) << 32) ^
+                     static_cast<uint64_t>(wall.tv_nsec) ^
+                     (static_cast<uint64_t>(since_boot.tv_nsec) << 20) ^
+                     static_cast<uint64_t>(since_boot.tv_sec) ^ static_cast<uint64_t>(self);
+        }
+        drawn_for = self;
+    }
+    return number;
+}
+
+// However old its name says it is, a temporary written within this long may be another copy's
+// save in progress: one this process cannot ask (another machine on a shared folder, another pid
+// namespace), or a slow save of one with the same pid.
 static constexpr time_t TEMP_IN_USE_S = 60;
 
 static bool was_written_lately(int folder_fd, const char *name) {
     struct stat status {};
     if (fstatat(folder_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
+        return true; // gone already, or not to be looked at: left alone
     const time_t now = std::time(nullptr);
     return status.st_mtime > now - TEMP_IN_USE_S && status.st_mtime < now + TEMP_IN_USE_S;
 }
 
-// A save cut short by a crash or a power cut leaves its temporary file behind. Those of processes
-// that no longer exist are removed, and this process's own: it saves one file at a time, so one
-// of its names found now is a leftover of an earlier run that had the same pid (a handheld boots
-// the same way every time). Another copy of the game may be writing its own right now.
+// A save cut short by a crash or a power cut leaves its temporary file behind. One older than a
+// minute is removed when the process it names no longer exists, or when it names this process's
+// pid: this process saves one file at a time, so such a name is a leftover of an earlier run with
+// the same pid (a handheld boots the same way every time).
 static void remove_stale_temps(const std::string &path) {
     DIR *folder = opendir(folder_of(path).c_str());
     if (!folder)
@@ -132,10 +166,9 @@ static void remove_stale_temps(const std::string &path) {
     const pid_t self = getpid();
     while (const dirent *entry = readdir(folder)) {
         const pid_t owner = owner_of_temp_name(entry->d_name, prefix);
-        if (owner == 0)
+        if (owner == 0 || was_written_lately(dirfd(folder), entry->d_name))
             continue;
-        const bool stale = owner == self || (kill(owner, 0) != 0 && errno == ESRCH &&
-                                             !was_written_lately(dirfd(folder), entry->d_name));
+        const bool stale = owner == self || (kill(owner, 0) != 0 && errno == ESRCH);
         if (stale)
             unlinkat(dirfd(folder), entry->d_name, 0);
     }
@@ -150,8 +183,10 @@ static constexpr int TEMP_CREATE_TRIES = 100;
 // O_EXCL and O_NOFOLLOW: whatever is found at the name is never followed or written through, and
 // a name that is taken belongs to someone else and is left alone.
 static int create_temp_file(file_replacement &replacement) {
-    const std::string stem =
-        replacement.path + TEMP_MARK + std::to_string(static_cast<long>(getpid())) + ".";
+    char run[17];
+    std::snprintf(run, sizeof run, "%016llx", static_cast<unsigned long long>(run_number()));
+    const std::string stem = replacement.path + TEMP_MARK +
+                             std::to_string(static_cast<long>(getpid())) + "." + run + ".";
     for (int i = 0; i < TEMP_CREATE_TRIES; ++i) {
         replacement.temp_path = stem + std::to_string(temp_attempt++);
         const int fd = open(replacement.temp_path.c_str(),

@@ -29,14 +29,15 @@ constexpr int REPLACE_LINK_TARGET = 1; // the new file takes the place of the fi
 struct file_replacement {
     FILE *file = nullptr;
     std::string path;      // the name the new version takes
-    std::string temp_path; // path + ".tmp." + process id + "." + attempt
+    std::string temp_path; // path + ".tmp." + process id + "." + run number + "." + attempt
 };
 
 // Creates a temporary file of a name no other process or attempt uses, so that two copies of the
 // game in one folder never write into each other's file, and gives it the permission bits of the
 // file it replaces, readable and writable by its owner. Removes the temporary files that saves of
-// processes no longer running left behind. Returns false when there is nothing to write to: a
-// folder that takes no files or, with REPLACE_LINK_TARGET, a link that leads to no regular file.
+// processes no longer running left behind, once they are a minute old. Returns false when there is
+// nothing to write to: a folder that takes no files or, with REPLACE_LINK_TARGET, a link that leads
+// to no regular file.
 bool begin_file_replacement(file_replacement &replacement, const char *path, int link_rule);
 // complete: every write succeeded. Syncs the new file, renames it into place and syncs the
 // folder; on any failure removes the temporary file. Returns true when the new file is in place.

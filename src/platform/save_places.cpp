@@ -3,12 +3,17 @@
 
 #include "platform/save_places.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/safe_file.h"
 
 save_places save_places_in_use;
 
@@ -33,8 +38,9 @@ save_places installed_save_places(const char *home, const char *config_home,
     places.creates_folders = true;
     const std::string config = base_folder(config_home, home, "/.config");
     const std::string data = base_folder(data_home, home, "/.local/share");
-    places.config_path = config.empty() ? "" : config + "/mancala/mancala.cfg";
-    places.screenshot_folder = data.empty() ? "" : data + "/mancala/scr";
+    const std::string folder = std::string("/") + SAVE_FOLDER_NAME;
+    places.config_path = config.empty() ? "" : config + folder + "/mancala.cfg";
+    places.screenshot_folder = data.empty() ? "" : data + folder + "/scr";
     return places;
 }
 
@@ -62,4 +68,29 @@ bool make_folders_for(const std::string &path) {
     const size_t last = path.rfind('/');
     return last != std::string::npos && stat(path.substr(0, last).c_str(), &status) == 0 &&
            S_ISDIR(status.st_mode);
+}
+
+void sync_save_file_systems() {
+    const std::string &config = save_places_in_use.config_path;
+    const std::array<std::string, 2> folders = {config.empty() ? "" : folder_of(config),
+                                                save_places_in_use.screenshot_folder};
+    std::array<dev_t, 2> synced{};
+    size_t synced_count = 0;
+    for (const std::string &folder : folders) {
+        if (folder.empty())
+            continue;
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        const auto synced_end = synced.begin() + synced_count;
+        if (fstat(fd, &status) == 0 &&
+            std::find(synced.begin(), synced_end, status.st_dev) == synced_end) {
+#ifndef __EMSCRIPTEN__
+            syncfs(fd);
+#endif
+            synced[synced_count++] = status.st_dev;
+        }
+        close(fd);
+    }
 }

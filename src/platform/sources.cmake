@@ -4,6 +4,7 @@
 list(APPEND MANCALA_CORE_SOURCES
   src/platform/glibc_rand.cpp
   src/platform/pause.cpp
+  src/platform/process_setup.cpp
   src/platform/quit_request.cpp
   src/platform/repeat_filter.cpp
   src/platform/safe_file.cpp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ std::string read_back(FILE *file) {
     return text;
 }
 
-command_result run(std::vector<const char *> args, const char *data_folder = "/usr/share/x") {
-    args.insert(args.begin(), "mancala");
+command_result run(std::vector<const char *> args, const char *data_folder = "/usr/share/x",
+                   const char *started_as = "mancala") {
+    args.insert(args.begin(), started_as);
     FILE *out = std::tmpfile();
     FILE *err = std::tmpfile();
     const int status = read_command_line(static_cast<int>(args.size()), args.data(), "9.8.7",
@@ -82,11 +84,35 @@ TEST(CommandLine, HelpAndVersionPrintAndStopOtherOptionsAreRefusedTheRestPlays) 
     }
 }
 
+TEST(CommandLine, NamesTheCommandAsItWasStarted) {
+    const struct {
+        const char *started_as, *args, *out, *err;
+    } cases[] = {
+        {"/usr/games/mancala-awari", "--version", "mancala-awari 9.8.7\n", ""},
+        {"mancala-awari", "--help", "Usage: mancala-awari [--help] [--version]\n", ""},
+        {"./mancala", "--help", "Usage: mancala [--help] [--version]\n", ""},
+        {"/usr/games/mancala-awari", "-x", "",
+         "mancala-awari: unknown option '-x' (try 'mancala-awari --help')\n"},
+        {"", "--version", "mancala 9.8.7\n", ""},
+        {"games/", "--version", "mancala 9.8.7\n", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.started_as);
+        const command_result result = run({c.args}, "/usr/share/x", c.started_as);
+        EXPECT_EQ(result.out.substr(0, std::strlen(c.out)), c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    const char *no_arguments[] = {nullptr};
+    FILE *out = std::tmpfile();
+    EXPECT_EQ(read_command_line(0, no_arguments, "9.8.7", "", out, stderr), COMMAND_LINE_PLAY);
+    std::fclose(out);
+}
+
 TEST(CommandLine, HelpNamesTheDataFolderOnlyWhenInstalled) {
-    const std::string installed = run({"--help"}, "/usr/share/games/mancala").out;
-    EXPECT_NE(installed.find("/usr/share/games/mancala"), std::string::npos);
-    EXPECT_NE(installed.find("$XDG_CONFIG_HOME/mancala/mancala.cfg"), std::string::npos);
-    EXPECT_NE(installed.find("$XDG_DATA_HOME/mancala/scr/"), std::string::npos);
+    const std::string installed = run({"--help"}, "/usr/share/games/mancala-awari").out;
+    EXPECT_NE(installed.find("/usr/share/games/mancala-awari"), std::string::npos);
+    EXPECT_NE(installed.find("$XDG_CONFIG_HOME/mancala-awari/mancala.cfg"), std::string::npos);
+    EXPECT_NE(installed.find("$XDG_DATA_HOME/mancala-awari/scr/"), std::string::npos);
     const std::string folder_only = run({"--help"}, "").out;
     EXPECT_EQ(folder_only.find("XDG"), std::string::npos);
     EXPECT_NE(folder_only.find("mancala.cfg and scr/"), std::string::npos);

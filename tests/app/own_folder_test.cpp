@@ -94,9 +94,10 @@ TEST(ChooseRunMode, PicturesFoundFirstDecideBetweenTheOwnFolderAndTheInstalledOn
         EXPECT_EQ(choose_run_mode(root.path() + "/game/mancala", data.c_str()), c.mode);
         EXPECT_EQ(fs::current_path(), fs::canonical(fs::path(root.path()) / c.ends_in));
         if (c.mode == RUN_INSTALLED) {
-            EXPECT_EQ(save_places_in_use.config_path, root.path() + "/.config/mancala/mancala.cfg");
+            EXPECT_EQ(save_places_in_use.config_path,
+                      root.path() + "/.config/mancala-awari/mancala.cfg");
             EXPECT_EQ(save_places_in_use.screenshot_folder,
-                      root.path() + "/.local/share/mancala/scr");
+                      root.path() + "/.local/share/mancala-awari/scr");
         } else {
             EXPECT_EQ(save_places_in_use.config_path, "./mancala.cfg");
             EXPECT_EQ(save_places_in_use.screenshot_folder, "./scr");

@@ -147,6 +147,8 @@ bool start_program(game_process &game, const std::string &program, const std::st
                 unsetenv(entry.c_str());
             else
                 putenv(strdup(entry.c_str()));
+        if (game.in_child)
+            game.in_child();
         // A name without a slash is looked for along PATH, as a shell does.
         execlp(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);

@@ -27,6 +27,9 @@ struct game_process {
     std::string folder;
     std::string display;
     std::string window;
+    // Run in the child just before the game starts, after its descriptors are set: a limit to
+    // impose, a descriptor to close, as a launcher might.
+    std::function<void()> in_child;
 };
 
 // Copies the staged run folder (executable, pictures, help, empty scr/) into a new temp folder;

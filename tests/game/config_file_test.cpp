@@ -306,9 +306,11 @@ pid_t pid_of_an_ended_process() {
     return child;
 }
 
-// Nothing found at a temporary name is ever followed or written through. A temporary file of a
-// process that has ended is a leftover and is removed; one of a live process (another copy of the
-// game saving just now) and one of the kind an earlier build used are not this save's and stay.
+// Nothing found at a temporary name is ever followed or written through. A temporary file over a
+// minute old of a process that has ended, or of this pid (an earlier run), is a leftover and is
+// removed; one written within the minute (another copy saving just now, maybe one with the same
+// pid in another pid namespace), one of a live process and one of a form this game never made
+// are not this save's and stay.
 TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
     const struct {
         const char *what;
@@ -322,20 +324,26 @@ TEST(SaveConfig, NothingFoundAtATemporaryNameIsFollowed) {
          [](const std::string &name) { fs::create_hard_link("elsewhere/victim", name); }},
         {"FIFO", [](const std::string &name) { ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); }},
     };
-    const std::string ended = std::to_string(pid_of_an_ended_process());
+    const std::string ended = "mancala.cfg.tmp." + std::to_string(pid_of_an_ended_process());
+    const std::string self = "mancala.cfg.tmp." + std::to_string(getpid());
     const struct {
         const char *what;
         std::string name;
         int age_s; // how long ago it was last written
         bool stays;
     } names[] = {
-        {"an ended process's", "mancala.cfg.tmp." + ended + ".0", 3600, false},
+        {"an ended process's", ended + ".0123456789abcdef.0", 3600, false},
+        {"an ended process's of the earlier form", ended + ".0", 3600, false},
         // One that this process cannot see, on a shared folder or in another pid namespace.
-        {"an unseen process's, written just now", "mancala.cfg.tmp." + ended + ".1", 0, true},
-        {"an earlier run's with this pid", "mancala.cfg.tmp." + std::to_string(getpid()) + ".7", 0,
-         false},
+        {"an unseen process's, written just now", ended + ".0123456789abcdef.1", 0, true},
+        {"another copy's with this pid, written just now", self + ".fedcba9876543210.0", 0, true},
+        {"another copy's with this pid, of the earlier form", self + ".0", 0, true},
+        {"an earlier run's with this pid", self + ".fedcba9876543210.7", 3600, false},
+        {"an earlier run's with this pid, of the earlier form", self + ".7", 3600, false},
         {"a live process's", "mancala.cfg.tmp." + std::to_string(getppid()) + ".0", 3600, true},
         {"an earlier build's", "mancala.cfg.tmp", 3600, true},
+        {"a name of another form", ended + ".0123.0", 3600, true},
+        {"a name with more after the attempt", ended + ".0123456789abcdef.0.x", 3600, true},
     };
     for (const auto &name : names)
         for (const auto &object : objects) {

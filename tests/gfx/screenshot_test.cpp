@@ -185,8 +185,8 @@ TEST_F(Screenshot, InstalledTheShotsGoToTheUsersDataFolderMadeOnTheFirstShot) {
     EXPECT_FALSE(dir.exists("data"));
     take_screenshot();
     take_screenshot();
-    EXPECT_TRUE(read_png("data/mancala/scr/screenshot_0.png").read);
-    EXPECT_TRUE(read_png("data/mancala/scr/screenshot_1.png").read);
+    EXPECT_TRUE(read_png("data/mancala-awari/scr/screenshot_0.png").read);
+    EXPECT_TRUE(read_png("data/mancala-awari/scr/screenshot_1.png").read);
     EXPECT_FALSE(dir.exists("scr"));
     resume_screenshot_numbering();
     EXPECT_EQ(game_state.screenshot_index, 2);

@@ -58,7 +58,7 @@ class InstalledGame : public game_flow {
 
     void start_by_name() {
         // Empty XDG values count as unset, so the game falls back on the home's folders.
-        ASSERT_TRUE(start_program(game, "mancala", folder, working_folder, server.display,
+        ASSERT_TRUE(start_program(game, "mancala-awari", folder, working_folder, server.display,
                                   {"HOME=" + home, "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
                                    "PATH=/usr/games:/usr/bin:/bin"}));
         ASSERT_TRUE(focus_game_window(game)) << "no game window; stderr: " << stderr_of(game);
@@ -84,7 +84,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     press_times("Down", 7);
     ASSERT_TRUE(menu_shows_selected(135, "Save config"));
     press(game, "Control_L");
-    const std::string config = home + "/.config/mancala/mancala.cfg";
+    const std::string config = home + "/.config/mancala-awari/mancala.cfg";
     const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=0\nmancala_game_rules=0\n"
                                  "mancala_level=2\nmancala_init_stones=4\n";
     ASSERT_TRUE(wait_until([&] { return read_text_file(config) == expected; }, 5000))
@@ -93,7 +93,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     press_times("Up", 5);
     ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
     press(game, "Control_L");
-    const std::string shot = home + "/.local/share/mancala/scr/screenshot_0.png";
+    const std::string shot = home + "/.local/share/mancala-awari/scr/screenshot_0.png";
     rgb_image image;
     ASSERT_TRUE(wait_until([&] { return read_test_png(shot, image); }, 15000));
     EXPECT_EQ(image.width, 320);
@@ -103,16 +103,16 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     quit();
 
     const std::vector<std::string> landed = {".config",
-                                             ".config/mancala",
-                                             ".config/mancala/mancala.cfg",
+                                             ".config/mancala-awari",
+                                             ".config/mancala-awari/mancala.cfg",
                                              ".local",
                                              ".local/share",
-                                             ".local/share/mancala",
-                                             ".local/share/mancala/scr",
-                                             ".local/share/mancala/scr/screenshot_0.png"};
+                                             ".local/share/mancala-awari",
+                                             ".local/share/mancala-awari/scr",
+                                             ".local/share/mancala-awari/scr/screenshot_0.png"};
     EXPECT_EQ(tree_of(home), landed);
-    for (const char *made : {".config", ".config/mancala", ".local", ".local/share",
-                             ".local/share/mancala", ".local/share/mancala/scr"}) {
+    for (const char *made : {".config", ".config/mancala-awari", ".local", ".local/share",
+                             ".local/share/mancala-awari", ".local/share/mancala-awari/scr"}) {
         SCOPED_TRACE(made);
         EXPECT_EQ(mode_of(home + "/" + made) & 0077, 0u);
     }

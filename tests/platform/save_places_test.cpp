@@ -25,15 +25,15 @@ TEST(InstalledSavePlaces, FollowTheDesktopsFoldersAndIgnoreRelativeOnes) {
         const char *config_path, *screenshot_folder;
     } cases[] = {
         {"defaults under home", "/home/ann", nullptr, nullptr,
-         "/home/ann/.config/mancala/mancala.cfg", "/home/ann/.local/share/mancala/scr"},
-        {"both folders given", "/home/ann", "/cfg", "/data", "/cfg/mancala/mancala.cfg",
-         "/data/mancala/scr"},
+         "/home/ann/.config/mancala-awari/mancala.cfg", "/home/ann/.local/share/mancala-awari/scr"},
+        {"both folders given", "/home/ann", "/cfg", "/data", "/cfg/mancala-awari/mancala.cfg",
+         "/data/mancala-awari/scr"},
         {"empty values count as unset", "/home/ann", "", "",
-         "/home/ann/.config/mancala/mancala.cfg", "/home/ann/.local/share/mancala/scr"},
+         "/home/ann/.config/mancala-awari/mancala.cfg", "/home/ann/.local/share/mancala-awari/scr"},
         {"relative values count as unset", "/home/ann", "cfg", "./data",
-         "/home/ann/.config/mancala/mancala.cfg", "/home/ann/.local/share/mancala/scr"},
-        {"no home, folders given", nullptr, "/cfg", "/data", "/cfg/mancala/mancala.cfg",
-         "/data/mancala/scr"},
+         "/home/ann/.config/mancala-awari/mancala.cfg", "/home/ann/.local/share/mancala-awari/scr"},
+        {"no home, folders given", nullptr, "/cfg", "/data", "/cfg/mancala-awari/mancala.cfg",
+         "/data/mancala-awari/scr"},
         {"no home and nothing given", nullptr, nullptr, nullptr, "", ""},
         {"a relative home", "ann", nullptr, nullptr, "", ""},
     };
@@ -58,18 +58,20 @@ TEST(MakeFoldersFor, InstalledMakesTheMissingFoldersPrivateAndLeavesTheOthers) {
     const save_places_guard installed(
         installed_save_places((dir.path() + "/home").c_str(), nullptr, nullptr));
     const mode_t old_mask = umask(022);
-    EXPECT_TRUE(make_folders_for(dir.path() + "/home/.local/share/mancala/scr/screenshot_0.png"));
+    EXPECT_TRUE(
+        make_folders_for(dir.path() + "/home/.local/share/mancala-awari/scr/screenshot_0.png"));
     umask(old_mask);
-    for (const char *folder : {"/home/.local", "/home/.local/share", "/home/.local/share/mancala",
-                               "/home/.local/share/mancala/scr"}) {
+    for (const char *folder :
+         {"/home/.local", "/home/.local/share", "/home/.local/share/mancala-awari",
+          "/home/.local/share/mancala-awari/scr"}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(mode_of(dir.path() + folder), 0700u);
     }
     EXPECT_EQ(mode_of(dir.path() + "/home"), 0755u);
-    EXPECT_FALSE(fs::exists(dir.path() + "/home/.local/share/mancala/scr/screenshot_0.png"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/home/.local/share/mancala-awari/scr/screenshot_0.png"));
 
     dir.write_file("home/.config", "a file where a folder should be");
-    EXPECT_FALSE(make_folders_for(dir.path() + "/home/.config/mancala/mancala.cfg"));
+    EXPECT_FALSE(make_folders_for(dir.path() + "/home/.config/mancala-awari/mancala.cfg"));
     EXPECT_FALSE(make_folders_for("/screenshot_0.png")); // no folder known: nothing at the root
 }
 
@@ -90,7 +92,7 @@ TEST(SaveConfig, InstalledMakesTheConfigFolderAndIsReadBackFromIt) {
     game_state.level = 6;
     game_state.init_stones = 5;
     EXPECT_EQ(save_config(), 0);
-    EXPECT_EQ(dir.read_file("config/mancala/mancala.cfg"),
+    EXPECT_EQ(dir.read_file("config/mancala-awari/mancala.cfg"),
               "psp_cpu_clock=250\nmancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\n"
               "mancala_init_stones=5\n");
     EXPECT_FALSE(dir.exists("mancala.cfg"));

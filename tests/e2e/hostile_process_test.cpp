@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/game_flow.h"
+
+// The real game started as an odd launcher or a shell's limits leave a process: descriptors
+// closed, a limit on the size of the files it writes.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rgb RED{255, 0, 0};
+
+int temporaries_in(const std::string &folder) {
+    int count = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+        count += entry.path().filename().string().find(".tmp.") != std::string::npos;
+    return count;
+}
+
+using HostileProcess = game_flow;
+
+// With descriptor 2 closed, the next file the game opened (its X connection) would be number 2,
+// and the first message would be written into the display's stream, which hangs the game for good.
+TEST_F(HostileProcess, AClosedErrorStreamKeepsTheDisplayWorking) {
+    const struct {
+        const char *what;
+        std::vector<std::string> environment;
+        const char *missing_picture; // nullptr: the game plays on
+    } cases[] = {
+        {"a scale that is no scale, said once the display is open", {"MANCALA_SCALE=big"}, nullptr},
+        {"a missing stone picture", {}, "images/stone04-50x50.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        kill_game(game);
+        if (c.missing_picture)
+            fs::remove(in_folder(c.missing_picture));
+        game.in_child = [] { close(STDERR_FILENO); };
+        ASSERT_TRUE(start_game(game, folder, server.display, c.environment));
+        ASSERT_TRUE(focus_game_window(game));
+        press(game, "Return");
+        ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+        press(game, "Down");
+        ASSERT_TRUE(menu_shows_selected(135, "Save config")) << "the game answers its keys";
+        if (c.missing_picture) {
+            press(game, "Up");
+            ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+            press(game, "Control_L");
+            EXPECT_EQ(wait_for_exit(game, 10000), 1);
+        } else {
+            send_signal(game, SIGTERM);
+            EXPECT_EQ(wait_for_exit(game, 10000), 0);
+        }
+        fs::copy_file(std::string(MANCALA_RUN_DIR) + "/images/stone04-50x50.png",
+                      in_folder("images/stone04-50x50.png"), fs::copy_options::skip_existing);
+    }
+}
+
+// Past the file-size limit (ulimit -f) a write would end the game by SIGXFSZ and leave its
+// temporary behind; it fails instead, and the save says so.
+TEST_F(HostileProcess, AFileSizeLimitMakesTheSavesFailAndTheGameGoesOn) {
+    game.in_child = [] {
+        const rlimit limit = {16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    press(game, "Down");
+    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    press(game, "Control_L");
+    EXPECT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 140, 100, "Can't save file !", RED);
+    })) << "the menu says the save failed";
+    EXPECT_FALSE(file_exists(in_folder("mancala.cfg")));
+    EXPECT_EQ(temporaries_in(folder), 0);
+
+    press_times("Up", 5);
+    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    press(game, "Control_L");
+    EXPECT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 10, 200, "Can't save file !", RED);
+    })) << "the board says the screenshot failed";
+    EXPECT_TRUE(fs::is_empty(in_folder("scr")));
+
+    send_signal(game, SIGTERM);
+    EXPECT_EQ(wait_for_exit(game, 10000), 0);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: the Mancala maintainers
+// SPDX-License-Identifier: MIT
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/safe_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool write_text(const std::string &path, const std::string &text) {
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Without root rights a pid namespace comes with a user namespace, in which this user stays itself.
+bool enter_new_pid_namespace() {
+    if (unshare(CLONE_NEWPID) == 0)
+        return true;
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+        return false;
+    return write_text("/proc/self/setgroups", "deny") &&
+           write_text("/proc/self/uid_map",
+                      std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           write_text("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+// A copy of the game that is process 1 of a pid namespace of its own, as every other such copy is
+// (two containers, a handheld and a desktop sharing a card). It saves path in two steps, each on
+// this process's word: 'b' begins the save and writes its text, 'f' finishes it, 'q' ends the
+// copy. Each step answers '1' when it worked, '0' when not; the copy says 'r' when it is ready,
+// 's' when no namespace could be had.
+struct pid_one_copy {
+    pid_t pid = -1;
+    int to_copy = -1;
+    int from_copy = -1;
+};
+
+void run_copy(int commands, int answers, const std::string &path, const std::string &text) {
+    file_replacement replacement;
+    char command = 0;
+    while (read(commands, &command, 1) == 1 && command != 'q') {
+        bool done = false;
+        if (command == 'b') {
+            done = begin_file_replacement(replacement, path.c_str(), REPLACE_LINK_TARGET) &&
+                   std::fputs(text.c_str(), replacement.file) >= 0;
+        } else if (command == 'f') {
+            done = finish_file_replacement(replacement, true);
+        }
+        const char answer = done ? '1' : '0';
+        if (write(answers, &answer, 1) != 1)
+            break;
+    }
+}
+
+bool start_pid_one_copy(pid_one_copy &copy, const std::string &path, const std::string &text) {
+    int commands[2], answers[2];
+    if (pipe(commands) != 0 || pipe(answers) != 0)
+        return false;
+    copy.pid = fork();
+    if (copy.pid == 0) {
+        close(commands[1]);
+        close(answers[0]);
+        if (!enter_new_pid_namespace()) {
+            const char skip = 's';
+            (void)!write(answers[1], &skip, 1);
+            _exit(0);
+        }
+        // The first child of the new namespace is its process 1.
+        const pid_t inner = fork();
+        if (inner == 0) {
+            const char ready = getpid() == 1 ? 'r' : 's';
+            if (write(answers[1], &ready, 1) == 1 && ready == 'r')
+                run_copy(commands[0], answers[1], path, text);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(inner, &status, 0);
+        _exit(0);
+    }
+    close(commands[0]);
+    close(answers[1]);
+    copy.to_copy = commands[1];
+    copy.from_copy = answers[0];
+    return copy.pid > 0;
+}
+
+// The copy's answer to one command: '1', '0', or 's' (skipped) and 'x' (no answer).
+char ask(const pid_one_copy &copy, char command) {
+    char answer = 'x';
+    if (command != 0 && write(copy.to_copy, &command, 1) != 1)
+        return 'x';
+    if (read(copy.from_copy, &answer, 1) != 1)
+        return 'x';
+    return answer;
+}
+
+void stop_copy(pid_one_copy &copy) {
+    if (copy.pid <= 0)
+        return;
+    // Another copy started later holds this pipe's end too, so the end of the pipe is no word.
+    const char quit = 'q';
+    (void)!write(copy.to_copy, &quit, 1);
+    close(copy.to_copy);
+    close(copy.from_copy);
+    waitpid(copy.pid, nullptr, 0);
+    copy.pid = -1;
+}
+
+void age_every_temporary(const std::string &path, int age_s) {
+    const time_t when = std::time(nullptr) - age_s;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    for (const auto &entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().rfind(path + ".tmp.", 0) == 0)
+            utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Two copies that share a pid save one file at once, the first copy's save slowed (a delayed
+// sync) so that the second begins and the first ends in between: each copy's answer must tell the
+// truth about its own file. A temporary over a minute old is taken for a leftover of an earlier
+// run with the same pid and may be removed, and then the save that made it fails.
+TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
+    const struct {
+        const char *what;
+        int first_age_s; // how old the first copy's temporary looks when the second begins
+        char first_done;
+        const char *after_first;
+        const char *after_second;
+    } cases[] = {
+        {"the first copy's temporary written just now", 0, '1', "first\n", "second\n"},
+        {"the first copy's temporary over a minute old", 3600, '0', "before\n", "second\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        dir.write_file("mancala.cfg", "before\n");
+        pid_one_copy first, second;
+        ASSERT_TRUE(start_pid_one_copy(first, "mancala.cfg", "first\n"));
+        ASSERT_TRUE(start_pid_one_copy(second, "mancala.cfg", "second\n"));
+        const char first_ready = ask(first, 0), second_ready = ask(second, 0);
+        if (first_ready == 's' || second_ready == 's') {
+            stop_copy(first);
+            stop_copy(second);
+            GTEST_SKIP() << "no pid namespace can be made here";
+        }
+        ASSERT_EQ(first_ready, 'r');
+        ASSERT_EQ(second_ready, 'r');
+
+        EXPECT_EQ(ask(first, 'b'), '1');
+        age_every_temporary("mancala.cfg", c.first_age_s);
+        EXPECT_EQ(ask(second, 'b'), '1');
+        EXPECT_EQ(ask(first, 'f'), c.first_done);
+        EXPECT_EQ(dir.read_file("mancala.cfg"), c.after_first);
+        EXPECT_EQ(ask(second, 'f'), '1');
+        EXPECT_EQ(dir.read_file("mancala.cfg"), c.after_second);
+        stop_copy(first);
+        stop_copy(second);
+        EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
+    }
+}
+
+} // namespace
