@@ -11,8 +11,6 @@
 #include <string>
 
 #include "gfx/window_icon.h"
-#include "platform/buttons.h"
-#include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
 SDL_Surface *window_surface = nullptr;
@@ -20,10 +18,6 @@ int window_scale = 1;
 
 uint16_t *pixel_at(int x, int y) {
     return static_cast<uint16_t *>(screen->pixels) + SCREEN_PITCH_PIXELS * y + x;
-}
-
-static void quit_on_request() {
-    quit_program(0);
 }
 
 int read_scale_request(const char *text) {
@@ -125,9 +119,15 @@ static int start_sdl() {
         setenv("SDL_VIDEODRIVER", driver, 1);
         const bool started = SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
         unsetenv("SDL_VIDEODRIVER");
-        if (started)
+        // SDL 1.2 over SDL 2 (sdl12-compat) may start a back-end of its own choosing instead,
+        // such as one that draws into memory and shows nothing.
+        char name[32] = "";
+        if (started && SDL_VideoDriverName(name, sizeof name) && std::strcmp(name, driver) == 0)
             return 1;
-        reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
+        const std::string reason = !started ? std::string(SDL_GetError())
+                                   : *name  ? std::string("started ") + name + " instead"
+                                            : std::string("started no back-end it names");
+        reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + reason;
         SDL_Quit();
     }
     SDL_SetError("no display found (%s)", reasons.c_str());
@@ -152,8 +152,6 @@ int open_screen() {
         return 0;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
-    set_quit_action(quit_on_request);
-    set_quit_probe(take_quit_event);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "game/availability.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "game/selected_pit.h"
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
@@ -187,7 +188,7 @@ TEST_F(BoardView, StatusLinesForEachModeAndState) {
 // The game's own artwork, whose stones blend their soft edges into the board: drawn through
 // the prepared copies and the composed cells, every frame must be the one that the loaded
 // pictures' plain blits give.
-class BoardOverTheArtwork : public ::testing::Test {
+class BoardOverTheArtwork : public BoardView {
   protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<temp_dir>();
@@ -196,18 +197,7 @@ class BoardOverTheArtwork : public ::testing::Test {
     }
     static void TearDownTestSuite() { folder.reset(); }
 
-    void SetUp() override {
-        open_test_screen();
-        forget_pictures();
-        game_state = {};
-        game_state.init_stones = 4;
-        new_game();
-    }
     void TearDown() override { prepared_pictures_enabled = true; }
-
-    static std::vector<uint16_t> whole_screen() {
-        return {pixel_at(0, 0), pixel_at(0, 0) + SCREEN_WIDTH * SCREEN_HEIGHT};
-    }
 
     // Over a screen of another colour each time, so that nothing left from before can pass.
     static std::vector<uint16_t> game_drawn(bool prepared) {
@@ -215,7 +205,7 @@ class BoardOverTheArtwork : public ::testing::Test {
         fill_screen(prepared ? 0x5A5A : 0xA5A5);
         draw_game();
         prepared_pictures_enabled = true;
-        return whole_screen();
+        return screen_pixels();
     }
 
     static std::string first_difference(const std::vector<uint16_t> &shown,
@@ -285,7 +275,7 @@ TEST_F(BoardOverTheArtwork, EverySowingStepOfPlayedGamesDrawsAsTheBlits) {
     std::mt19937 random(20261230u);
     for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
         game_state.game_rules = rules;
-        game_state.init_stones = 8;
+        game_state.init_stones = 6;
         new_game();
         while (!no_move_available() && !HasFailure()) {
             int column;

@@ -23,6 +23,7 @@
 #include "gfx/screen.h"
 #include "platform/quit_request.h"
 #include "support/dummy_screen.h"
+#include "support/key_codes.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
@@ -361,11 +362,6 @@ TEST_F(Pictures, AnythingButARegularFileCountsAsMissing) {
         ::testing::ExitedWithCode(1), "^unable to load \\./images/stone02-50x50\\.png\n$");
 }
 
-// The screen as it is now, every pixel.
-std::vector<uint16_t> whole_screen() {
-    return {pixel_at(0, 0), pixel_at(0, 0) + SCREEN_WIDTH * SCREEN_HEIGHT};
-}
-
 // A screen of many colours, so that a picture that lets it show through mixes with it.
 void paint_pattern() {
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
@@ -407,9 +403,9 @@ TEST_F(Pictures, AFullScreenPictureOfAnyFormatDrawsAsItsBlit) {
             paint_pattern();
             show_board_picture();
             if (!prepared)
-                blitted = whole_screen();
+                blitted = screen_pixels();
             else
-                EXPECT_TRUE(whole_screen() == blitted) << c.what;
+                EXPECT_TRUE(screen_pixels() == blitted) << c.what;
         }
         prepared_pictures_enabled = true;
     }
@@ -475,7 +471,7 @@ class Splash : public ::testing::Test {
 };
 
 TEST_F(Splash, WaitsFiftyPollsWhenNothingOrAnotherButtonIsPressed) {
-    const uint8_t other_keys[] = {0, 1, 29, 103}; // none, Esc, LCtrl, Up
+    const uint8_t other_keys[] = {0, KEY_ESC, KEY_LEFTCTRL, KEY_UP}; // 0: none
     for (uint8_t key : other_keys) {
         reset_input();
         if (key)
@@ -488,7 +484,7 @@ TEST_F(Splash, WaitsFiftyPollsWhenNothingOrAnotherButtonIsPressed) {
 }
 
 TEST_F(Splash, EndsAtOnceOnReturnOrLeftAlt) {
-    for (uint8_t key : {uint8_t(28), uint8_t(56)}) {
+    for (uint8_t key : {uint8_t(KEY_ENTER), uint8_t(KEY_LEFTALT)}) {
         reset_input();
         push_key(key, true);
         pause_recorder pauses;
@@ -501,7 +497,7 @@ TEST_F(Splash, EndsAtOnceOnReturnOrLeftAlt) {
     stray.type = SDL_JOYAXISMOTION;
     SDL_PushEvent(&stray);
     SDL_PushEvent(&stray);
-    push_key(28, true);
+    push_key(KEY_ENTER, true);
     pause_recorder pauses;
     show_splash();
     EXPECT_EQ(pauses.pauses().size(), 2u);

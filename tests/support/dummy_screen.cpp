@@ -5,12 +5,15 @@
 
 #include <SDL.h>
 
-#include "gfx/display.h"
+#include "app/upward_hooks.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 
 void open_test_screen() {
-    if (!screen && !open_display())
+    if (screen)
+        return;
+    install_upward_hooks();
+    if (!open_screen())
         std::abort();
 }
 
@@ -32,6 +35,10 @@ void reset_input() {
 
 uint16_t screen_pixel(int x, int y) {
     return *pixel_at(x, y);
+}
+
+std::vector<uint16_t> screen_pixels() {
+    return {pixel_at(0, 0), pixel_at(0, 0) + SCREEN_WIDTH * SCREEN_HEIGHT};
 }
 
 std::string assets_dir() {
