@@ -16,6 +16,8 @@ build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
+# The display and end-to-end suites again on sdl12-compat, SDL 1.2 as newer distributions ship it.
+tools/test_sdl12_compat.sh "$TEST_BUILD_DIR"
 tools/test_package.sh
 # The device's program without its clock layer, built once (from nothing: its sysroot too) for
 # the checks of it that follow, each within a time limit of its own.

@@ -133,9 +133,15 @@ static int start_sdl() {
         setenv("SDL_VIDEODRIVER", driver, 1);
         const bool started = SDL_Init(SCREEN_SDL_SUBSYSTEMS) == 0;
         unsetenv("SDL_VIDEODRIVER");
-        if (started)
+        // SDL 1.2 over SDL 2 (sdl12-compat) may start a back-end of its own choosing instead,
+        // such as one that draws into memory and shows nothing.
+        char name[32] = "";
+        if (started && SDL_VideoDriverName(name, sizeof name) && std::strcmp(name, driver) == 0)
             return 1;
-        reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
+        const std::string reason = !started ? std::string(SDL_GetError())
+                                   : *name  ? std::string("started ") + name + " instead"
+                                            : std::string("started no back-end it names");
+        reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + reason;
         SDL_Quit();
     }
     SDL_SetError("no display found (%s)", reasons.c_str());

@@ -32,8 +32,75 @@ static bool is_newer(const timespec &a, const timespec &b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
+static bool is_same_time(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// What stands at the ten names; only regular files count as shots.
+using shot_folder = std::array<file_identity, SCREENSHOT_FILE_COUNT>;
+
+static shot_folder look_at_shots() {
+    shot_folder shots;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
+        char path[PATH_MAX];
+        format_screenshot_path(path, sizeof path, n);
+        shots[n] = identify_file(path);
+    }
+    return shots;
+}
+
+// The folder as this process last saw it: at start-up, at its last shot.
+static shot_folder known_shots{};
+
 // The date of the newest screenshot in the folder, as the numbering reads it.
 static timespec newest_shot_time{};
+
+// A shot another copy of the game (or the player) put there since this process last looked.
+static bool written_since(const shot_folder &now, int n) {
+    return now[n].regular && !same_file(now[n], known_shots[n]);
+}
+
+// The number after the newest shot, and that shot's date; 0 and no date without any.
+static int number_after_newest(const shot_folder &shots, timespec &newest) {
+    newest = {};
+    bool any = false;
+    for (const file_identity &shot : shots)
+        if (shot.regular && (!any || is_newer(shot.written, newest))) {
+            newest = shot.written;
+            any = true;
+        }
+    if (!any)
+        return 0;
+    // Coarse clocks (a FAT card keeps two seconds) can give a run of shots one time: the last
+    // of the run is the one whose successor is not part of it.
+    int last = SCREENSHOT_FILE_COUNT - 1;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
+        const int next = (n + 1) % SCREENSHOT_FILE_COUNT;
+        const bool newest_n = shots[n].regular && is_same_time(shots[n].written, newest);
+        const bool newest_next = shots[next].regular && is_same_time(shots[next].written, newest);
+        if (newest_n && !newest_next)
+            last = n;
+    }
+    return (last + 1) % SCREENSHOT_FILE_COUNT;
+}
+
+// The shot's number: the one the menu showed, unless another copy of the game has taken shots
+// into the same folder since. Then the numbering moves on from the newest there, past every name
+// written since, so that none of those is replaced.
+static int choose_shot_number(const shot_folder &now) {
+    bool moved = false;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
+        moved = moved || written_since(now, n);
+    if (!moved)
+        return game_state.screenshot_index;
+    timespec newest{};
+    int n = number_after_newest(now, newest);
+    if (is_newer(newest, newest_shot_time))
+        newest_shot_time = newest;
+    for (int tries = 0; tries < SCREENSHOT_FILE_COUNT && written_since(now, n); ++tries)
+        n = (n + 1) % SCREENSHOT_FILE_COUNT;
+    return n;
+}
 
 // The numbering goes by dates, and a clock set back (a handheld without a clock battery) would
 // leave an earlier shot the newest for ever: a new shot is dated after every one before it, even
@@ -51,72 +118,61 @@ static void date_after_newest_shot(const char *path) {
     utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW);
 }
 
+static bool write_screenshot_rows(FILE *file);
+
+// Written under a temporary name first, then put at the shot's name only if nothing was put
+// there since the folder was looked at; else at the next name.
 bool take_screenshot() {
-    const int n = game_state.screenshot_index;
+    shot_folder now = look_at_shots();
+    int n = choose_shot_number(now);
     char path[PATH_MAX];
     format_screenshot_path(path, sizeof path, n);
+    file_replacement replacement;
     // A failed one keeps its number, so that the next try takes the name the menu showed.
-    if (!write_screenshot_png(path))
+    if (!make_folders_for(path) || !begin_file_replacement(replacement, path, REPLACE_LINK) ||
+        !complete_new_file(replacement, write_screenshot_rows(replacement.file)))
         return false;
-    date_after_newest_shot(path);
-    game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
-    return true;
-}
-
-static bool is_same_time(const timespec &a, const timespec &b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    for (int tries = 0; tries < SCREENSHOT_FILE_COUNT; ++tries) {
+        const int placed = place_new_file(replacement, path, now[n]);
+        if (placed == PLACE_FAILED)
+            return false;
+        if (placed == PLACE_DONE) {
+            date_after_newest_shot(path);
+            now[n] = identify_file(path);
+            known_shots = now;
+            game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
+            return true;
+        }
+        // Another copy's shot came first: the next name that holds none written since.
+        now = look_at_shots();
+        for (int skipped = 0; skipped < SCREENSHOT_FILE_COUNT; ++skipped) {
+            n = (n + 1) % SCREENSHOT_FILE_COUNT;
+            if (!written_since(now, n))
+                break;
+        }
+        format_screenshot_path(path, sizeof path, n);
+    }
+    discard_new_file(replacement);
+    return false;
 }
 
 void resume_screenshot_numbering() {
-    std::array<bool, SCREENSHOT_FILE_COUNT> found{};
-    std::array<timespec, SCREENSHOT_FILE_COUNT> written{};
-    bool any = false;
-    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
-        char path[PATH_MAX];
-        format_screenshot_path(path, sizeof path, n);
-        struct stat status {};
-        if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        found[n] = true;
-        written[n] = status.st_mtim;
-        any = true;
-    }
-    newest_shot_time = {};
-    if (!any) {
-        game_state.screenshot_index = 0;
-        return;
-    }
-    timespec newest{};
-    bool first = true;
-    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
-        if (found[n] && (first || is_newer(written[n], newest))) {
-            newest = written[n];
-            first = false;
-        }
-    // Coarse clocks (a FAT card keeps two seconds) can give a run of shots one time: the last
-    // of the run is the one whose successor is not part of it.
-    int last = SCREENSHOT_FILE_COUNT - 1;
-    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
-        const int next = (n + 1) % SCREENSHOT_FILE_COUNT;
-        const bool newest_n = found[n] && is_same_time(written[n], newest);
-        const bool newest_next = found[next] && is_same_time(written[next], newest);
-        if (newest_n && !newest_next)
-            last = n;
-    }
-    game_state.screenshot_index = (last + 1) % SCREENSHOT_FILE_COUNT;
-    newest_shot_time = newest;
+    known_shots = look_at_shots();
+    game_state.screenshot_index = number_after_newest(known_shots, newest_shot_time);
 }
 
-// The fixed left shifts leave the low bits 0: a 5-bit 31 becomes 248, a 6-bit 63 becomes 252.
+// Each channel is shifted up by the bits its field lacks, and the low bits stay 0: in RGB565 a
+// 5-bit 31 becomes 248 and a 6-bit 63 becomes 252. The screen takes the window's format, which a
+// 15-bit display makes RGB555, with 5 bits of green.
 static void convert_row(int y) {
     const SDL_PixelFormat *format = screen->format;
     const uint16_t *pixels = pixel_at(0, y);
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
         const uint32_t p = pixels[x];
         png_byte *rgb = &row_buffer[3 * x];
-        rgb[0] = static_cast<png_byte>(((p & format->Rmask) >> format->Rshift) << 3);
-        rgb[1] = static_cast<png_byte>(((p & format->Gmask) >> format->Gshift) << 2);
-        rgb[2] = static_cast<png_byte>(((p & format->Bmask) >> format->Bshift) << 3);
+        rgb[0] = static_cast<png_byte>(((p & format->Rmask) >> format->Rshift) << format->Rloss);
+        rgb[1] = static_cast<png_byte>(((p & format->Gmask) >> format->Gshift) << format->Gloss);
+        rgb[2] = static_cast<png_byte>(((p & format->Bmask) >> format->Bshift) << format->Bloss);
     }
 }
 
@@ -143,16 +199,20 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
     return true;
 }
 
+static bool write_screenshot_rows(FILE *file) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
+                                              ignore_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && write_png_rows(png, info, file);
+    if (png)
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+    return written;
+}
+
 // A link at the name is replaced, never written through.
 bool write_screenshot_png(const char *path) {
     file_replacement replacement;
     if (!make_folders_for(path) || !begin_file_replacement(replacement, path, REPLACE_LINK))
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, return_from_png_error,
-                                              ignore_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && write_png_rows(png, info, replacement.file);
-    if (png)
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-    return finish_file_replacement(replacement, written);
+    return finish_file_replacement(replacement, write_screenshot_rows(replacement.file));
 }

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -242,20 +243,103 @@ static void sync_folder_of(const std::string &path) {
     close(fd);
 }
 
-bool finish_file_replacement(file_replacement &replacement, bool complete) {
+bool complete_new_file(file_replacement &replacement, bool complete) {
     if (!replacement.file)
         return false;
-    bool in_place =
+    bool written =
         complete && std::fflush(replacement.file) == 0 && fsync(fileno(replacement.file)) == 0;
     // stdio may still hold the last bytes, so a full medium can show only at the close.
-    in_place = std::fclose(replacement.file) == 0 && in_place;
+    written = std::fclose(replacement.file) == 0 && written;
     replacement.file = nullptr;
-    in_place =
-        in_place && std::rename(replacement.temp_path.c_str(), replacement.path.c_str()) == 0;
-    if (!in_place) {
+    if (!written)
+        unlink(replacement.temp_path.c_str());
+    return written;
+}
+
+bool finish_file_replacement(file_replacement &replacement, bool complete) {
+    if (!complete_new_file(replacement, complete))
+        return false;
+    if (std::rename(replacement.temp_path.c_str(), replacement.path.c_str()) != 0) {
         unlink(replacement.temp_path.c_str());
         return false;
     }
     sync_folder_of(replacement.path);
     return true;
+}
+
+file_identity identify_file(const char *path) {
+    file_identity identity;
+    struct stat status {};
+    if (lstat(path, &status) != 0)
+        return identity;
+    identity.exists = true;
+    identity.regular = S_ISREG(status.st_mode);
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.written = status.st_mtim;
+    return identity;
+}
+
+bool same_file(const file_identity &a, const file_identity &b) {
+    if (!a.exists || !b.exists)
+        return a.exists == b.exists;
+    return a.device == b.device && a.inode == b.inode && a.written.tv_sec == b.written.tv_sec &&
+           a.written.tv_nsec == b.written.tv_nsec;
+}
+
+// The kernel's flag, in case the C library's headers lack it.
+static constexpr unsigned SAFE_RENAME_NOREPLACE = 1;
+
+// Like rename, but fails with EEXIST when anything is at to.
+static int rename_without_replacing(const char *from, const char *to) {
+#ifdef SYS_renameat2
+    if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, SAFE_RENAME_NOREPLACE) == 0)
+        return 0;
+    // An older kernel, or a file system that cannot do it in one step.
+    if (errno != ENOSYS && errno != EINVAL)
+        return -1;
+#endif
+    if (link(from, to) == 0) {
+        unlink(from);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return -1;
+    // A file system without hard links (FAT, as on a handheld's card): only a look just before
+    // the rename keeps it from replacing what was put there meanwhile.
+    struct stat status {};
+    if (lstat(to, &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+int place_new_file(file_replacement &replacement, const std::string &path,
+                   const file_identity &seen) {
+    if (seen.exists) {
+        if (!same_file(identify_file(path.c_str()), seen))
+            return PLACE_TAKEN;
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+            unlink(replacement.temp_path.c_str());
+            return PLACE_FAILED;
+        }
+    }
+    if (rename_without_replacing(replacement.temp_path.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST)
+            return PLACE_TAKEN;
+        unlink(replacement.temp_path.c_str());
+        return PLACE_FAILED;
+    }
+    replacement.path = path;
+    sync_folder_of(path);
+    return PLACE_DONE;
+}
+
+void discard_new_file(file_replacement &replacement) {
+    if (replacement.file) {
+        std::fclose(replacement.file);
+        replacement.file = nullptr;
+    }
+    unlink(replacement.temp_path.c_str());
 }

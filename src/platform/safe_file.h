@@ -3,8 +3,11 @@
 
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 // Opens path for reading only when it names a regular file (links are followed to one). A
@@ -42,3 +45,28 @@ bool begin_file_replacement(file_replacement &replacement, const char *path, int
 // complete: every write succeeded. Syncs the new file, renames it into place and syncs the
 // folder; on any failure removes the temporary file. Returns true when the new file is in place.
 bool finish_file_replacement(file_replacement &replacement, bool complete);
+
+// The same in two steps, for a file that must not replace one written meanwhile. First the new
+// file is synced and closed under its temporary name (removed on failure; false then).
+bool complete_new_file(file_replacement &replacement, bool complete);
+
+// What stood at a name when it was looked at, to tell later whether it is still the same.
+struct file_identity {
+    bool exists = false;
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec written{};
+};
+file_identity identify_file(const char *path);
+bool same_file(const file_identity &a, const file_identity &b);
+
+constexpr int PLACE_DONE = 0;
+constexpr int PLACE_TAKEN = 1;  // something other than what was seen is at the name now
+constexpr int PLACE_FAILED = 2; // the temporary file is gone
+// Then the completed file is put at path, which held seen when the caller looked: that is
+// replaced, but never anything put there since. After PLACE_TAKEN the temporary file is kept for
+// another name; discard_new_file removes it.
+int place_new_file(file_replacement &replacement, const std::string &path,
+                   const file_identity &seen);
+void discard_new_file(file_replacement &replacement);

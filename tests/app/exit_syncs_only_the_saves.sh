@@ -6,29 +6,12 @@
 # every file system waits for whatever other programs left unwritten. Exit status 77 (skipped)
 # when strace is not installed.
 set -u
-run_dir=$1
+# shellcheck source=../support/traced_game.sh
+. "$(dirname "$0")/../support/traced_game.sh"
 
-if ! command -v strace >/dev/null 2>&1; then
-    echo "strace is not installed; skipped" >&2
-    exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if ! cp -a "$run_dir" "$work/run" || ! cd "$work/run"; then
-    echo "cannot copy the run folder $run_dir" >&2
-    exit 1
-fi
+start_traced_game "$1" sync,syncfs,openat -y
+pid=$traced_pid
 folder=$(pwd -P)
-
-SDL_VIDEODRIVER=dummy setsid strace -f -qq -y -e trace=sync,syncfs,openat -o "$work/trace.log" \
-    ./mancala </dev/null >"$work/output.log" 2>&1 &
-pid=$!
-for _ in $(seq 200); do
-    grep -q 'splash\.png' "$work/trace.log" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
 # The splash's wait takes the request; the program's own exit runs from there.
 game=$(pgrep -P "$pid" | head -1)
 kill -TERM "${game:-$pid}"

@@ -4,30 +4,13 @@
 # Starts the game under strace in a copy of its run folder (given as $1) and fails if any file
 # call names /dev/mem. Exit status 77 (skipped) when strace is not installed.
 set -u
-run_dir=$1
-
-if ! command -v strace >/dev/null 2>&1; then
-    echo "strace is not installed; skipped" >&2
-    exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if ! cp -a "$run_dir" "$work/run" || ! cd "$work/run"; then
-    echo "cannot copy the run folder $run_dir" >&2
-    exit 1
-fi
+# shellcheck source=../support/traced_game.sh
+. "$(dirname "$0")/../support/traced_game.sh"
 
 # The game waits in its menu for keys that never come on the dummy display, so it is stopped
 # as soon as the trace shows the splash: the registers are mapped before that.
-SDL_VIDEODRIVER=dummy setsid strace -f -qq -e trace=file -o "$work/trace.log" \
-    ./mancala </dev/null >"$work/output.log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-    grep -q 'splash\.png' "$work/trace.log" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
+start_traced_game "$1" file
+pid=$traced_pid
 kill -KILL -- "-$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 

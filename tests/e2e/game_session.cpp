@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -273,6 +274,32 @@ bool read_window_icon(const game_process &game, rgb_image &icon) {
     }
     if (hints)
         XFree(hints);
+    // SDL 2 under sdl12-compat gives the icon as the window manager specification's property,
+    // 32-bit ARGB words after the width and the height.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char *data = nullptr;
+    const Atom icon_atom = XInternAtom(display, "_NET_WM_ICON", False);
+    if (!read &&
+        XGetWindowProperty(display, std::stoul(game.window), icon_atom, 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+        data && format == 32 && count >= 2) {
+        // Xlib hands 32-bit items as longs.
+        const auto *words = reinterpret_cast<const unsigned long *>(data);
+        const unsigned long width = words[0], height = words[1];
+        if (width > 0 && height > 0 && count >= 2 + width * height) {
+            icon = {};
+            icon.width = static_cast<int>(width);
+            icon.height = static_cast<int>(height);
+            for (unsigned long i = 0; i < width * height; ++i)
+                for (int shift : {16, 8, 0})
+                    icon.rgb.push_back(static_cast<uint8_t>(words[2 + i] >> shift));
+            read = true;
+        }
+    }
+    if (data)
+        XFree(data);
     XCloseDisplay(display);
     return read;
 }
@@ -294,11 +321,32 @@ bool capture_screen(const game_process &game, rgb_image &image) {
     return capture_area(game, 320, 240, image);
 }
 
+// Two of the values xdotool gives of the window's geometry: "X", "Y", "WIDTH", "HEIGHT".
+static void read_window_geometry(const game_process &game, const std::string &first,
+                                 int &first_value, const std::string &second, int &second_value) {
+    first_value = second_value = 0;
+    if (game.window.empty())
+        return;
+    std::istringstream lines(run_xdotool(game, "getwindowgeometry --shell " + game.window));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(first + "=", 0) == 0)
+            first_value = std::stoi(line.substr(first.size() + 1));
+        else if (line.rfind(second + "=", 0) == 0)
+            second_value = std::stoi(line.substr(second.size() + 1));
+    }
+}
+
 bool capture_area(const game_process &game, int width, int height, rgb_image &image) {
     const std::string path = game.folder + "/capture.png";
+    // The top-left corner of the screen as the classic SDL 1.2 puts the window, its middle as
+    // SDL 2 does.
+    int x = 0, y = 0;
+    read_window_geometry(game, "X", x, "Y", y);
     const std::string command = "DISPLAY=" + game.display + " import -window root -crop " +
-                                std::to_string(width) + "x" + std::to_string(height) +
-                                "+0+0 +repage PNG24:" + path + " 2>/dev/null";
+                                std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                std::to_string(x) + "+" + std::to_string(y) +
+                                " +repage PNG24:" + path + " 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return false;
     return read_test_png(path, image) && image.width == width && image.height == height;
@@ -321,15 +369,7 @@ bool capture_scaled_screen(const game_process &game, int factor, rgb_image &imag
 }
 
 bool read_window_size(const game_process &game, int &width, int &height) {
-    std::istringstream lines(run_xdotool(game, "getwindowgeometry --shell " + game.window));
-    width = height = 0;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("WIDTH=", 0) == 0)
-            width = std::stoi(line.substr(6));
-        else if (line.rfind("HEIGHT=", 0) == 0)
-            height = std::stoi(line.substr(7));
-    }
+    read_window_geometry(game, "WIDTH", width, "HEIGHT", height);
     return width > 0 && height > 0;
 }
 
@@ -341,4 +381,9 @@ bool wait_for_screen(const game_process &game, const std::function<bool(const rg
             return capture_screen(game, image) && test(image);
         },
         timeout_ms);
+}
+
+bool runs_on_sdl12_compat(const game_process &game) {
+    return read_text_file("/proc/" + std::to_string(game.pid) + "/maps")
+               .find("/sdl12-compat/libSDL-1.2.so") != std::string::npos;
 }

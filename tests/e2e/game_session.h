@@ -80,6 +80,10 @@ bool capture_area(const game_process &game, int width, int height, rgb_image &im
 // The game's window shows the screen enlarged factor times: the 320x240 screen read back from
 // the top-left pixel of every block.
 bool capture_scaled_screen(const game_process &game, int factor, rgb_image &image);
+// True when the running game has loaded sdl12-compat (SDL 1.2 over SDL 2) rather than the classic
+// SDL 1.2: its own 16-bit to 24-bit conversion gives other low bits (31 of 5 bits becomes 255,
+// where the screenshot writes 248).
+bool runs_on_sdl12_compat(const game_process &game);
 // The size of the game's window (after focus_game_window).
 bool read_window_size(const game_process &game, int &width, int &height);
 

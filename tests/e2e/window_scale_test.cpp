@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ TEST_F(ScaledWindow, FactorTwoShowsEveryPixelOfTheScreenshotAsATwoByTwoBlock) {
     ASSERT_EQ(shot.height, 240);
 
     // The board comes back once more after the screenshot; the window then holds the same frame.
+    // sdl12-compat widens the 16-bit channels to 8 bits its own way: up to 7 apart.
+    const int tolerance = runs_on_sdl12_compat(game) ? 7 : 0;
+    const auto apart = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     int differing = 0;
     rgb_image window;
     const bool same = wait_until(
@@ -101,7 +105,8 @@ TEST_F(ScaledWindow, FactorTwoShowsEveryPixelOfTheScreenshotAsATwoByTwoBlock) {
                 for (int x = 0; x < window.width; ++x) {
                     const rgb want = pixel_of(shot, x / FACTOR, y / FACTOR);
                     const rgb got = pixel_of(window, x, y);
-                    differing += want.r != got.r || want.g != got.g || want.b != got.b;
+                    differing +=
+                        apart(want.r, got.r) || apart(want.g, got.g) || apart(want.b, got.b);
                 }
             return differing == 0;
         },

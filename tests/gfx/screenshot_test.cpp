@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,46 @@ TEST_F(Screenshot, ScreenIsWrittenAs8BitRgbWithTheFixedShifts) {
     }
 }
 
+// The screen takes the window's pixel format: a 15-bit display gives RGB555, whose green has a
+// bit less than RGB565's; some displays put blue in the high bits.
+TEST_F(Screenshot, PixelsAreReadThroughTheScreensOwnFormat) {
+    const struct {
+        const char *what;
+        int bits;
+        uint32_t r_mask, g_mask, b_mask;
+        uint16_t pixel;
+        rgb expected;
+    } cases[] = {
+        {"RGB555 white", 15, 0x7C00, 0x03E0, 0x001F, 0x7FFF, {248, 248, 248}},
+        {"RGB555 red", 15, 0x7C00, 0x03E0, 0x001F, 0x7C00, {248, 0, 0}},
+        {"RGB555 green", 15, 0x7C00, 0x03E0, 0x001F, 0x03E0, {0, 248, 0}},
+        {"RGB555 blue", 15, 0x7C00, 0x03E0, 0x001F, 0x001F, {0, 0, 248}},
+        {"RGB555 the lowest step of each", 15, 0x7C00, 0x03E0, 0x001F, 0x0421, {8, 8, 8}},
+        {"RGB555 cyan as the menu shows it", 15, 0x7C00, 0x03E0, 0x001F, 0x03FF, {0, 248, 248}},
+        {"BGR565 red", 16, 0x001F, 0x07E0, 0xF800, 0x001F, {248, 0, 0}},
+        {"BGR565 blue", 16, 0x001F, 0x07E0, 0xF800, 0xF800, {0, 0, 248}},
+        {"BGR565 green", 16, 0x001F, 0x07E0, 0xF800, 0x07E0, {0, 252, 0}},
+    };
+    SDL_Surface *const own_screen = screen;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT,
+                                                    c.bits, c.r_mask, c.g_mask, c.b_mask, 0);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->pitch, SCREEN_WIDTH * 2);
+        screen = surface;
+        fill_with(c.pixel);
+        const bool written = write_screenshot_png("./scr/shot.png");
+        screen = own_screen;
+        SDL_FreeSurface(surface);
+        ASSERT_TRUE(written);
+        const png_picture picture = read_png("scr/shot.png");
+        ASSERT_EQ(picture.pixels.size(), 320u * 240u);
+        EXPECT_EQ(picture.pixels.front(), c.expected);
+        EXPECT_EQ(picture.pixels.back(), c.expected);
+    }
+}
+
 TEST_F(Screenshot, RowsAreWrittenTopFirstAndLeftToRight) {
     fill_with(0);
     *pixel_at(0, 0) = 0xF800;
@@ -197,8 +238,12 @@ TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
     // libpng's own writing.
     for (const bool noise : {false, true}) {
         SCOPED_TRACE(noise ? "noise" : "flat");
+        fs::remove_all("scr");
+        fs::create_directory("scr");
         fill_with(0x001F);
         write_screenshot_png("./scr/screenshot_0.png");
+        // As a run that started with it there, and comes round to its name again.
+        resume_screenshot_numbering();
         game_state.screenshot_index = 0;
         if (noise)
             fill_with_noise();
@@ -333,6 +378,83 @@ TEST_F(Screenshot, TwoCopiesWritingOneNameNeverShowAPartFile) {
     };
     EXPECT_EQ(race_two_writers(save, look, 150), "");
     EXPECT_EQ(temp_files_beside("scr/screenshot_0.png"), 0);
+}
+
+// Another copy of the game in the same folder (or the player) put shots there after this run
+// looked: the next shot goes after the newest there now and replaces none of them.
+TEST_F(Screenshot, AShotWrittenSinceTheLastLookMovesTheNumberingOn) {
+    struct shot {
+        int n;
+        long long age_s; // seconds before now
+    };
+    const struct {
+        const char *what;
+        std::vector<shot> at_start;
+        std::vector<shot> since;
+        int expected;
+    } cases[] = {
+        {"none since", {}, {}, 0},
+        {"the other copy's first shot", {}, {{0, 0}}, 1},
+        {"three of the other copy's", {}, {{0, 3}, {1, 2}, {2, 1}}, 3},
+        {"after an earlier run's", {{4, 100}}, {{5, 0}}, 6},
+        // Its shots may be dated before this copy's newest (a clock set back, a coarse one).
+        {"dated before the newest this run knows", {{4, 0}}, {{5, 100}}, 6},
+        {"at the very name the menu shows", {{4, 100}, {5, 200}}, {{5, 0}}, 6},
+        {"two since, the newest one first", {{1, 100}}, {{2, 0}, {3, 50}}, 4},
+    };
+    const time_t now = std::time(nullptr);
+    const auto put_shot = [&](const shot &s, uint16_t colour) {
+        fill_with(colour);
+        const std::string path = "scr/screenshot_" + std::to_string(s.n) + ".png";
+        ASSERT_TRUE(write_screenshot_png(("./" + path).c_str()));
+        const time_t when = now - static_cast<time_t>(s.age_s);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("scr");
+        fs::create_directory("scr");
+        for (const shot &s : c.at_start)
+            put_shot(s, 0x001F);
+        resume_screenshot_numbering();
+        for (const shot &s : c.since)
+            put_shot(s, 0xF800);
+        fill_with(0x07E0);
+        ASSERT_TRUE(take_screenshot());
+        const std::string taken = "scr/screenshot_" + std::to_string(c.expected) + ".png";
+        ASSERT_TRUE(dir.exists(taken));
+        EXPECT_EQ(read_png(taken).pixels.at(0), (rgb{0, 252, 0}));
+        EXPECT_EQ(game_state.screenshot_index, (c.expected + 1) % SCREENSHOT_FILE_COUNT);
+        for (const shot &s : c.since)
+            EXPECT_EQ(read_png("scr/screenshot_" + std::to_string(s.n) + ".png").pixels.at(0),
+                      (rgb{248, 0, 0}))
+                << "shot " << s.n << " of the other copy is kept";
+    }
+}
+
+// Two copies of the game started in one folder take shots at once: each of their ten shots gets
+// a name of its own, whichever copy comes first to a name.
+TEST_F(Screenshot, TwoCopiesTakingShotsInOneFolderReplaceNoneOfEachOthers) {
+    resume_screenshot_numbering();
+    int shots_taken[2] = {0, 0};
+    const auto take = [&](int copy) {
+        // A colour of its own for every shot: the copy in red, the shot's number in blue.
+        fill_with(static_cast<uint16_t>((copy == 0 ? 0xF800 : 0x07E0) | shots_taken[copy]++));
+        return take_screenshot();
+    };
+    EXPECT_EQ(race_two_writers(
+                  take, [] { return std::string(); }, 5),
+              "");
+    std::set<rgb> seen;
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n) {
+        const png_picture picture = read_png("scr/screenshot_" + std::to_string(n) + ".png");
+        ASSERT_TRUE(picture.read) << "screenshot_" << n << " is missing";
+        seen.insert(picture.pixels.at(0));
+    }
+    EXPECT_EQ(seen.size(), 10u) << "every shot of both copies is there";
+    for (int n = 0; n < SCREENSHOT_FILE_COUNT; ++n)
+        EXPECT_EQ(temp_files_beside("scr/screenshot_" + std::to_string(n) + ".png"), 0);
 }
 
 // A handheld whose clock was set back dates its shots before the one it took last: every run

@@ -176,4 +176,62 @@ TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
     }
 }
 
+// A file that must not replace one written meanwhile (a screenshot, which another copy of the game
+// may have taken at the same name) replaces only what the caller saw there.
+TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
+    const struct {
+        const char *what;
+        void (*before)(const temp_dir &dir); // what the caller sees
+        void (*meanwhile)(const temp_dir &dir);
+        int placed;
+        const char *at_name; // afterwards, or nullptr: no regular file
+    } cases[] = {
+        {"nothing there", [](const temp_dir &) {}, [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+        {"a file put there meanwhile", [](const temp_dir &) {},
+         [](const temp_dir &dir) { dir.write_file("shot", "other\n"); }, PLACE_TAKEN, "other\n"},
+        {"the old file, unchanged", [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
+         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+        {"the old file, replaced meanwhile",
+         [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
+         [](const temp_dir &dir) {
+             dir.write_file("elsewhere", "other\n");
+             fs::rename("elsewhere", "shot");
+         },
+         PLACE_TAKEN, "other\n"},
+        {"the old file, removed meanwhile",
+         [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
+         [](const temp_dir &) { fs::remove("shot"); }, PLACE_TAKEN, nullptr},
+        {"a link, which is replaced, not followed",
+         [](const temp_dir &dir) {
+             dir.write_file("victim", "keep\n");
+             fs::create_symlink("victim", "shot");
+         },
+         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+        {"a folder", [](const temp_dir &dir) { dir.write_file("shot/keep", "x"); },
+         [](const temp_dir &) {}, PLACE_FAILED, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        file_replacement replacement;
+        ASSERT_TRUE(begin_file_replacement(replacement, "shot", REPLACE_LINK));
+        std::fputs("new\n", replacement.file);
+        ASSERT_TRUE(complete_new_file(replacement, true));
+        c.before(dir);
+        const file_identity seen = identify_file("shot");
+        c.meanwhile(dir);
+        EXPECT_EQ(place_new_file(replacement, "shot", seen), c.placed);
+        if (c.at_name)
+            EXPECT_EQ(dir.read_file("shot"), c.at_name);
+        else
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status("shot")));
+        if (dir.exists("victim")) {
+            EXPECT_EQ(dir.read_file("victim"), "keep\n");
+        }
+        EXPECT_EQ(temp_files_beside("shot"), c.placed == PLACE_TAKEN ? 1 : 0);
+        discard_new_file(replacement);
+        EXPECT_EQ(temp_files_beside("shot"), 0);
+    }
+}
+
 } // namespace
