@@ -14,21 +14,20 @@ tests/release/release_refusals.sh
 tests/release/source_archive.sh
 build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs"
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"
 # The display and end-to-end suites again on sdl12-compat, SDL 1.2 as newer distributions ship it.
 tools/test_sdl12_compat.sh "$TEST_BUILD_DIR"
 tools/test_package.sh
-# The device's program without its clock layer, built once (from nothing: its sysroot too) for
-# the checks of it that follow, each within a time limit of its own.
+# The device's program without its clock layer, built once for the checks of it that follow (its
+# sysroot too, when the cache holds none of this recipe), each within a time limit of its own.
 stage=$(timeout 1500 tools/device_release.sh --check-build) ||
     { echo "test.sh: the device's check build failed or ran past its 25 minutes" >&2; exit 1; }
 # The handheld's archive and its sources archive, packed from that build as a release packs them.
 tests/release/device_pieces.sh "$stage"
 timeout 600 tests/board/check_board.sh "$stage" ||
     { echo "test.sh: the emulated board check failed or ran past its 10 minutes" >&2; exit 1; }
+tests/cross/device_binary.sh "$stage"
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
-tests/cross/device_binary.sh
 tools/test_sanitizers.sh
 tools/fuzz.sh 20

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/availability.h"
+#include "game/selected_pit.h"
 #include "game/game_state.h"
 #include "platform/pause.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ai/search_signature.h"
+#include "ai/reference/search_signature.h"
 
 // Positions beside the bench ones, so that a speed-up is not tuned to six boards: games of both
 // rule sets from every opening the settings allow, played some random moves into the game by the

@@ -9,7 +9,7 @@
 
 #include "ai/cpu_turn.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
+#include "ai/reference/search_signature.h"
 
 namespace {
 

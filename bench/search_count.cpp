@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "ai/cpu_turn.h"
+#include "ai/reference/exhaustive_search.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
+#include "ai/reference/search_signature.h"
 #include "held_out_positions.h"
 
 namespace {

@@ -10,7 +10,7 @@ ensure_packages valgrind
 
 level=${1:-8}
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMANCALA_TESTS=OFF >/dev/null
-cmake --build build-release -j "$(nproc 2>/dev/null || echo 2)" --target search_bench >/dev/null
+cmake --build build-release -j "$(build_jobs)" --target search_bench >/dev/null
 
 profile=$(mktemp)
 trap 'rm -f "$profile"' EXIT

@@ -14,6 +14,7 @@
 # scripts, the package versions, the compiler) and records those versions in sources.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/setup.sh
 . tools/private_apt.sh
 PRIVATE_APT_NAME=device_sysroot
 say() { echo "device_sysroot: $*" >&2; }
@@ -57,8 +58,8 @@ recipe=$( (
 ) | sha256sum | cut -c1-16)
 
 setup_private_apt "$apt_dir" "$ARCH" "$codename" source
-# The index lists are kept: with them an update only asks whether the release changed.
-if ! private_apt update >"$cache/update.log" 2>&1 || grep -q '^[WE]:' "$cache/update.log"; then
+# The index lists are kept and refreshed once a day.
+if ! private_apt_update >"$cache/update.log" 2>&1 || grep -q '^[WE]:' "$cache/update.log"; then
     last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
     if [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
         say "the archive could not be reached; taking the last sysroot of this recipe"
@@ -90,7 +91,7 @@ if [ -f "$root/sources.txt" ]; then
 fi
 
 say "building the device sysroot in $root"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(build_jobs)
 [ "$jobs" -gt 8 ] && jobs=8
 work=$cache/work-$key
 rm -rf "$work" "$root"

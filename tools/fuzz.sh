@@ -19,12 +19,11 @@ targets=("$@")
 
 ensure_packages cmake make clang libclang-rt-14-dev $BUILD_PACKAGES
 
-jobs=$(nproc 2>/dev/null || echo 2)
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_CORE_ONLY=OFF \
     -DMANCALA_FUZZ=ON -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF -DMANCALA_FUZZ_SECONDS="$seconds" \
     >/dev/null
 # Only the targets: the game itself is not linked with the sanitizers' run-time here.
-cmake --build build-fuzz -j "$jobs" --target "${targets[@]/%/_fuzz}"
+cmake --build build-fuzz -j "$(build_jobs)" --target "${targets[@]/%/_fuzz}"
 
 echo "fuzzing ${targets[*]} for ${seconds}s each"
 pattern="^Fuzz\\.($(IFS='|'; echo "${targets[*]}"))\$"

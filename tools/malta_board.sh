@@ -33,7 +33,7 @@ print_kept() {
 }
 
 setup_private_apt "$cache/apt" "$ARCH" "$codename"
-if ! private_apt update >/dev/null 2>&1; then
+if ! private_apt_update >/dev/null 2>&1; then
     private_apt_say "the archive cannot be reached; using what is kept in $cache"
     print_kept || { private_apt_say "nothing is kept there yet"; exit 1; }
     exit 0

@@ -39,7 +39,7 @@ setup_private_apt "$apt_dir" "$ARCH" "$codename"
 mkdir -p "$apt_dir/debs" "$sysroot.new"
 say "building a $ARCH sysroot from $PRIVATE_APT_MIRROR $codename main in $sysroot"
 
-private_apt update >/dev/null
+private_apt_update >/dev/null
 # The simulated installation on an empty system is the true closure; apt-cache depends would
 # follow every alternative of the virtual packages as well.
 # shellcheck disable=SC2086

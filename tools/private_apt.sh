@@ -116,3 +116,21 @@ CONF
 }
 
 private_apt() { apt-get -q -c "$PRIVATE_APT_DIR/apt.conf" "$@"; }
+
+# apt-get update, but only when the lists are missing, older than a day, or were fetched for
+# other sources: the archive changes about once a day, and every update asks the mirror about
+# every index. Its output goes to standard output; a run that warned or failed is not counted as
+# fresh, so the next call asks again.
+private_apt_update() {
+    local stamp=$PRIVATE_APT_DIR/lists/fetched-for log=$PRIVATE_APT_DIR/update.log
+    if [ -f "$stamp" ] && cmp -s "$stamp" "$PRIVATE_APT_DIR/sources.list" &&
+        [ -n "$(find "$stamp" -mmin -1440)" ]; then
+        return 0
+    fi
+    rm -f "$stamp"
+    private_apt update >"$log" 2>&1
+    local status=$?
+    cat "$log"
+    [ "$status" -eq 0 ] && ! grep -q '^[WE]:' "$log" && cp "$PRIVATE_APT_DIR/sources.list" "$stamp"
+    return "$status"
+}

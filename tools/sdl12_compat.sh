@@ -38,8 +38,7 @@ print_kept() {
 
 setup_private_apt "$cache/apt" "$arch" "$codename"
 # The lists are refreshed once a day at most.
-lists_age=$(find "$cache/apt/lists" -maxdepth 1 -name '*_Packages*' -mmin -1440 | head -1)
-if [ -z "$lists_age" ] && ! private_apt update >"$cache/update.log" 2>&1; then
+if ! private_apt_update >"$cache/update.log" 2>&1; then
     private_apt_say "the archive cannot be reached; using what is kept in $cache"
     print_kept || { private_apt_say "nothing is kept there yet"; exit 1; }
     exit 0

@@ -58,9 +58,10 @@ build_game() {
     cmake --build "$GAME_BUILD_DIR" -j "$(build_jobs)" --target mancala || return 1
 }
 
-# Prints the project's version, as the game's --version shows it.
+# The project's version, as CMake and --version give it: the upstream part of the newest entry
+# of debian/changelog, the one place it is written.
 project_version() {
-    sed -n 's/^project(mancala VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+    sed -n '1s/^[a-z0-9.+-]* (\([0-9]*:\)\{0,1\}\([0-9][0-9.]*\).*/\2/p' debian/changelog
 }
 
 # The time a release's files carry: the commit's, unless SOURCE_DATE_EPOCH says otherwise.

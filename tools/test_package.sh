@@ -7,6 +7,7 @@
 # checking that nothing of it is left but the user's own files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/setup.sh
 
 package=mancala-awari
 # Through apt, which waits while another install holds the package database.
@@ -38,7 +39,7 @@ git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' f; do
         [ -e "$f" ] && cp --parents -P -- "$f" "$work/src/"
     done
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(build_jobs)
 [ "$jobs" -gt 8 ] && jobs=8
 if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" \
         dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1); then

@@ -5,8 +5,9 @@
 # build-sanitize/ and runs them. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/setup.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(build_jobs)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMANCALA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"

@@ -4,9 +4,11 @@
 #include "ai/cpu_turn.h"
 
 #include "ai/negamax.h"
+#include "ai/pruned_search.h"
 #include "ai/search_board.h"
 #include "game/availability.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
 #include "platform/pause.h"
 
 int cpu_turn() {
@@ -20,7 +22,8 @@ int cpu_turn() {
         game_state.cursor[side] = column;
         if (play_selected_pit())
             return 1;
-        // The search lists every non-empty pit, so the live rules may refuse its choice.
+        // The search lists every non-empty pit, so the live rules may refuse its choice
+        // (docs/quirks.md).
         column = (column + 1) % ROW_PITS;
     }
     return 0;

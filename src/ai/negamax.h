@@ -33,21 +33,11 @@ struct search_callbacks {
 // Starting best value of every node: one above the most negative int, so it can be negated.
 constexpr int32_t VALUE_FLOOR = -2147483647;
 
-// Exhaustive negamax to depth plies (the root's own move included). Returns the chosen move of
-// side, or null when side has no move. A depth below 1 is refused: null, and no callback is called.
-// The callbacks stay installed until the next call.
-move_handle search_best_move(push_position_fn push_position, pop_position_fn pop_position,
-                             generate_moves_fn generate_moves, make_move_fn make_move,
-                             unmake_move_fn unmake_move, evaluate_fn evaluate, int side, int depth);
-
-// Plays move for side with the installed callbacks and returns the value for side of the result,
-// searched depth further plies.
-int32_t search_node(int side, move_handle move, int depth);
-
-// The same engine over a set of callbacks fixed at compile time: a constexpr search_callbacks
+// Exhaustive negamax over a set of callbacks fixed at compile time: a constexpr search_callbacks
 // whose functions are defined where the engine is instantiated can be inlined into it. It makes
-// the same calls in the same order as the pointer form, which is this engine over the installed
-// set. Instantiate it once per set, in the file that defines the callbacks.
+// the same calls in the same order as the pointer form (ai/reference/installed_negamax.h), which
+// is this engine over an installed set. Instantiate it once per set, in the file that defines the
+// callbacks.
 template <const search_callbacks &CALLBACKS> move_handle search_best_move_with(int side, int depth);
 template <const search_callbacks &CALLBACKS>
 int32_t search_node_with(int side, move_handle move, int depth);
@@ -159,7 +149,7 @@ using tie_break_fn = int (*)(int root_index);
 
 inline int draw_tie_break(int) {
     // Ties are broken at the root only, with the unseeded generator: deliberate, so that the same
-    // game replays the same way from start-up.
+    // game replays the same way from start-up (docs/quirks.md).
     return glibc_rand() & 1;
 }
 

@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 
+#include "ai/pruned_search.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
 
+#include "ai/move_ordering.h"
 #include "ai/search_board.h"
 #include "ai/search_evaluation.h"
 #include "ai/search_moves.h"
@@ -15,55 +18,18 @@ using namespace search_detail;
 
 namespace {
 
-// The game's search: alpha-beta on the same slots and steps, with the moves that take stones or
-// give another turn searched first. A value is exact inside its window; outside it, fail-soft, a
+// The game's search: alpha-beta on the same slots and steps, the moves tried in the order of
+// move_ordering.h. A value is exact inside its window; outside it, fail-soft, a
 // bound on the far side of the window edge it crossed. That is all the root needs: a move worth
 // at least the best so far gets its exact value, any other a value below the best.
 constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
-
-// Ordering the moves by their value costs an evaluation each: it pays only this far from the
-// leaves (measured: at every depth it costs more instructions than it saves).
-constexpr int SORT_MIN_DEPTH = 6;
-
-struct ordered_move {
-    const sow_step *step;
-    int row_index;
-};
 
 // By slot: the row index of the move that last cut the search off there, -1 for none.
 std::array<int8_t, SEARCH_DEPTH_SLOTS> killers;
 
 template <bool MANCALA> struct pruned_search {
     using rules = lazy_rules<MANCALA>;
-
-    // The step of playing byte start of slot; one of many laps is built into laps.
-    [[gnu::always_inline]] static const sow_step &step_of(const search_position &slot, int start,
-                                                          sow_step &laps) {
-        const unsigned n = static_cast<uint8_t>(slot.counts[start]);
-        if (__builtin_expect(n < DIRECT_STONES, 1))
-            return rules::TABLE[start][n];
-        build_laps(start, n, laps);
-        return laps;
-    }
-
-    // Out of line, as it is rare: inline, it would take registers the loops around it need.
-    [[gnu::noinline, gnu::cold]] static void build_laps(int start, unsigned n, sow_step &laps) {
-        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
-    }
-
-    // Whether the move of step, played from slot, takes stones or gives another turn.
-    [[gnu::always_inline]] static bool is_forcing(const search_position &slot,
-                                                  const sow_step &step) {
-        const int pit = step.chain;
-        if (MANCALA) {
-            if (step.last >= SEARCH_STORE_BYTE)
-                return true;
-            return pit >= 0 && static_cast<uint8_t>(slot.counts[pit]) == step.capture_from &&
-                   static_cast<uint8_t>(slot.counts[PIT_BYTES - 1 - pit]) + step.facing_gain != 0;
-        }
-        return pit >= 0 && static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) -
-                                                 step.capture_from) < 2;
-    }
+    using order = move_ordering<MANCALA>;
 
     // Writes out the slot above top as side's move of step leaves it, and returns it; next
     // receives the side to move there.
@@ -147,42 +113,6 @@ template <bool MANCALA> struct pruned_search {
         return best_leaf_from<true>(slot, side, beta, start, best);
     }
 
-    using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
-    using move_order = std::array<ordered_move, SEARCH_ROW_PITS>;
-
-    // Far from the leaves, where nodes are few: the moves by the value they leave as they stand,
-    // an extra turn counted as a stone more and the last cut-off move first among equals.
-    // Returns the number of moves.
-    [[gnu::always_inline]] static int order_by_value(const search_position &slot, int side, int top,
-                                                     move_laps &laps, move_order &moves) {
-        const int first = SEARCH_ROW_PITS * side;
-        // Four points a stone, so that the bonuses below only break ties.
-        constexpr int32_t STONE = 4;
-        constexpr int32_t EXTRA_TURN = STONE + 1;
-        constexpr int32_t KILLER = STONE - 1;
-        std::array<int32_t, SEARCH_ROW_PITS> keys;
-        int count = 0;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
-            if (slot.counts[first + k] == 0)
-                continue;
-            const sow_step &step = step_of(slot, first + k, laps[k]);
-            int32_t key = STONE * evaluate_pending<MANCALA>(slot, step, side);
-            if (MANCALA && step.last >= SEARCH_STORE_BYTE)
-                key += EXTRA_TURN;
-            if (k == killers[top])
-                key += KILLER;
-            // Stable: equal keys keep the order listed.
-            int i = count++;
-            for (; i > 0 && keys[i - 1] < key; --i) {
-                keys[i] = keys[i - 1];
-                moves[i] = moves[i - 1];
-            }
-            keys[i] = key;
-            moves[i] = {&step, k};
-        }
-        return count;
-    }
-
     // The value for side of its move (step, row index k, played from slot top), searched depth - 1
     // further plies within (alpha, beta), taken into best and alpha. Returns whether it cut the
     // search off, and keeps k as the move to try first there next time.
@@ -214,30 +144,19 @@ template <bool MANCALA> struct pruned_search {
         return false;
     }
 
-    // Nearer the leaves, cheaper: the moves that take stones or give another turn first, then the
-    // others, the last cut-off move first of its kind and the rest in the order listed. Each is
-    // found only when its turn comes, as most nodes here are cut off by their first move or two.
+    // Nearer the leaves: the moves that take stones or give another turn first, then the others.
     [[gnu::always_inline]] static int32_t best_reply_forcing_first(int top, int side, int depth,
                                                                    int32_t alpha, int32_t beta) {
         const search_position &slot = position_stack[top];
-        const int first = SEARCH_ROW_PITS * side;
         int32_t best = VALUE_FLOOR;
         sow_step laps;
         const int killer = killers[top];
-        unsigned quiet = 0; // the row indices of the others, as bits
-        const auto forcing_cuts_off = [&](int k) {
-            const sow_step &step = step_of(slot, first + k, laps);
-            if (!is_forcing(slot, step)) {
-                quiet |= 1u << k;
-                return false;
-            }
+        unsigned quiet = 0;
+        const auto take = [&](const sow_step &step, int k) {
             return take_value(top, side, step, k, depth, alpha, beta, best);
         };
-        if (killer >= 0 && slot.counts[first + killer] != 0 && forcing_cuts_off(killer))
+        if (order::take_forcing_moves(slot, side, killer, laps, quiet, take))
             return best;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            if (k != killer && slot.counts[first + k] != 0 && forcing_cuts_off(k))
-                return best;
         if (quiet == 0)
             return best;
         // Two plies from the leaves, a quiet move is worth no more to side than the score it
@@ -245,8 +164,7 @@ template <bool MANCALA> struct pruned_search {
         // side's store, nor can it end the game, which alone would bank side's row. A quiet move
         // left at alpha or below so fails low without its replies looked at.
         const bool bounded = depth == 2 && holds_two_pits(slot, other_side(side));
-        const auto quiet_cuts_off = [&](int k) {
-            const sow_step &step = step_of(slot, first + k, laps);
+        const auto take_quiet = [&](const sow_step &step, int k) {
             if (bounded) {
                 const int32_t v = sown_score<MANCALA>(slot, step, side);
                 if (v <= alpha) {
@@ -257,11 +175,7 @@ template <bool MANCALA> struct pruned_search {
             }
             return take_value(top, side, step, k, depth, alpha, beta, best);
         };
-        if (killer >= 0 && (quiet >> killer & 1) != 0 && quiet_cuts_off(killer))
-            return best;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            if (k != killer && (quiet >> k & 1) != 0 && quiet_cuts_off(k))
-                return best;
+        order::take_quiet_moves(slot, side, killer, laps, quiet, take_quiet);
         return best;
     }
 
@@ -273,9 +187,10 @@ template <bool MANCALA> struct pruned_search {
             check_quit_request(); // a few hundred nodes apart at most
         if (depth < SORT_MIN_DEPTH)
             return best_reply_forcing_first(top, side, depth, alpha, beta);
-        move_laps laps;
-        move_order moves;
-        const int count = order_by_value(position_stack[top], side, top, laps, moves);
+        typename order::move_laps laps;
+        typename order::move_order moves;
+        const int count =
+            order::order_by_value(position_stack[top], side, killers[top], laps, moves);
         int32_t best = VALUE_FLOOR;
         for (int i = 0; i < count; ++i)
             if (take_value(top, side, *moves[i].step, moves[i].row_index, depth, alpha, beta, best))
@@ -297,7 +212,7 @@ template <bool MANCALA> struct pruned_search {
         const auto value_of = [&](int i, int32_t best) {
             ++search_node_count;
             sow_step laps;
-            const sow_step &step = step_of(root, search_byte(side, listed[i]), laps);
+            const sow_step &step = order::step_of(root, search_byte(side, listed[i]), laps);
             // The first move exactly; a later one exactly when it is worth at least best.
             const int32_t alpha = i == 0 ? VALUE_FLOOR : best - 1;
             return value_of_move(top, side, step, depth - 1, alpha, VALUE_CEILING);

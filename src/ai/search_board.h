@@ -32,10 +32,11 @@ constexpr int SEARCH_MAX_DEPTH = SEARCH_DEPTH_SLOTS - 1;
 constexpr int SEARCH_MAX_STONES = 255;
 
 // The rules on the search board come in two forms under the same names (search_slots.h,
-// search_moves.h, search_listing.h, search_evaluation.h): plain::, which plays each move on the
-// whole slot at once and is the reference, behind the six callbacks below; and lazy::, which
-// keeps a move pending as the slot below plus a sowing step and values leaves from that, for the
-// engine's own sets and the pruned search. The tests hold the lazy form to the plain one.
+// search_moves.h, search_evaluation.h, reference/search_listing.h): plain::, which plays each
+// move on the whole slot at once and is the reference, behind the six callbacks of
+// reference/exhaustive_search.h; and lazy::, which keeps a move pending as the slot below plus a
+// sowing step and values leaves from that, for the exhaustive engine's own sets and the pruned
+// search (pruned_search.h), the one the game plays. The tests hold the lazy form to the plain one.
 //
 // What every search keeps, checked by assert in debug builds: stack_top, and every slot
 // written, within 0..SEARCH_MAX_DEPTH; only the slot on top pending; a value found from a
@@ -53,14 +54,8 @@ inline int column_of_move(int side, move_handle move) {
     return side == NORTH ? k : SEARCH_ROW_PITS - 1 - k;
 }
 
-struct move_list {
-    std::array<move_record, SEARCH_ROW_PITS> records;
-    std::array<move_handle, SEARCH_ROW_PITS> handles; // handle j points at record j
-};
-
 extern std::array<search_position, SEARCH_DEPTH_SLOTS> position_stack;
 extern int stack_top; // the current slot of every callback; 0 holds the root
-extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
 // Moves played by the searches since start-up, modulo the machine word: the difference of two
 // readings around a search is its number of nodes. The exhaustive search counts the moves it
 // lists, each of which it plays once; the pruned one counts each move as it plays it. For the
@@ -71,33 +66,22 @@ constexpr int search_byte(int side, int row_index) {
     return SEARCH_ROW_PITS * side + row_index;
 }
 
-// Points the handles at their records, copies the board of game_state into slot 0 with both
-// store bytes 0, and makes slot 0 current. Returns 0, and copies nothing, for a board the search
-// cannot hold: a negative count or more than SEARCH_MAX_STONES stones.
+// A slot as the search keeps it: each row's stone count beside it, and no more stones on the
+// board and banked since the root than the root held, which is at most SEARCH_MAX_STONES.
+inline bool slot_is_sound(const search_position &slot) {
+    int stones = 0;
+    for (const int side : {SOUTH, NORTH}) {
+        int row = 0;
+        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
+            row += static_cast<uint8_t>(slot.counts[search_byte(side, k)]);
+        if (row != slot.row_stones[side])
+            return false;
+        stones += row + static_cast<uint8_t>(slot.counts[SEARCH_STORE_BYTE + side]);
+    }
+    return stones <= SEARCH_MAX_STONES;
+}
+
+// Copies the board of game_state into slot 0 with both store bytes 0, and makes slot 0 current.
+// Returns 0, and copies nothing, for a board the search cannot hold: a negative count or more
+// than SEARCH_MAX_STONES stones.
 int prepare_search();
-
-// The engine on these callbacks, inlined, for the rules given (any non-zero value plays
-// Mancala): the search of the current slot for side. The depth is held within 1..the plies
-// left above the current slot here, once, which is what keeps push_position inside the stack.
-// Inlined, a move's slot is written out only when its moves are listed: a leaf is valued from
-// the slot below and the sowing, so after a search the slots above the current one hold no
-// particular position. The moves it lists point at records of their own, not at move_lists.
-move_handle search_board_best_move(int32_t rules, int side, int depth,
-                                   tie_break_fn break_tie = draw_tie_break);
-// The game's search: the same choice as search_board_best_move, with the same tie-breaks drawn at
-// the same root moves, on every position and depth, from an alpha-beta search whose values are
-// exact wherever the root compares them. The slots above the current one are its scratch.
-move_handle search_board_pruned_move(int32_t rules, int side, int depth,
-                                     tie_break_fn break_tie = draw_tie_break);
-// The value for side of playing move from the current slot, searched depth further plies (held
-// the same way), as the search above values its root moves.
-int32_t search_board_node(int32_t rules, int side, move_handle move, int depth);
-
-// The six callbacks of the engine, all on slot stack_top.
-void push_position();
-void pop_position();
-const move_handle *generate_moves(int side, int *count);
-int search_awari_move(int side, move_handle move);
-int search_mancala_move(int side, move_handle move);
-void unmake_move(int side, move_handle move);
-int32_t evaluate(int side);

@@ -21,7 +21,7 @@ inline int32_t score(const search_position &slot, int side) {
 }
 
 // The end of a game inside the search. Each side banks its own row, unlike the live final
-// count: deliberate.
+// count: deliberate (docs/quirks.md).
 inline int32_t bank_rows_and_score(search_position &slot, int side) {
     for (const int row : {SOUTH, NORTH})
         take_stones(slot, row, row, slot.row_stones[row]);

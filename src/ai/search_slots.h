@@ -176,21 +176,6 @@ inline void add_sowing(search_position &slot, const slot_words &change) {
     store_words(slot, load_words(slot) + to_vector(change));
 }
 
-// A slot as the search keeps it: each row's stone count beside it, and no more stones on the
-// board and banked since the root than the root held, which is at most SEARCH_MAX_STONES.
-inline bool slot_is_sound(const search_position &slot) {
-    int stones = 0;
-    for (const int side : {SOUTH, NORTH}) {
-        int row = 0;
-        for (int k = 0; k < SEARCH_ROW_PITS; ++k)
-            row += static_cast<uint8_t>(slot.counts[search_byte(side, k)]);
-        if (row != slot.row_stones[side])
-            return false;
-        stones += row + static_cast<uint8_t>(slot.counts[SEARCH_STORE_BYTE + side]);
-    }
-    return stones <= SEARCH_MAX_STONES;
-}
-
 inline search_position &current_slot() {
     return position_stack[stack_top];
 }

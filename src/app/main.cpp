@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/own_folder.h"
+#include "app/upward_hooks.h"
 #include "device/cpu_clock.h"
 #include "gfx/screen.h"
 #include "platform/process_setup.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
     open_hardware();
     std::atexit(exit_handler);
     install_quit_signals();
+    install_upward_hooks();
     // Every later step draws on the screen, so there is no going on without one.
     if (!start_video()) {
         std::fprintf(stderr, "mancala: cannot open the display: %s\n", SDL_GetError());

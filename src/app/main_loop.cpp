@@ -11,6 +11,8 @@
 #include "game/config_file.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
+#include "game/settings.h"
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -24,17 +26,13 @@ static constexpr button_mask ONCE_PER_PRESS =
     BUTTON_SPACE | BUTTON_LCTRL | BUTTON_LALT | BUTTON_LSHIFT;
 
 void init_settings() {
-    game_state.cpu_clock = CONFIG_CLOCK_DEFAULT_MHZ;
-    game_state.init_stones = CONFIG_STONES_DEFAULT;
-    game_state.level = CONFIG_LEVEL_DEFAULT;
+    set_default_settings();
     game_state.board_color = 0;
-    game_state.game_mode = MODE_HUMAN_CPU;
-    game_state.game_rules = RULES_AWARI;
     game_state.screenshot_requested = 0;
     resume_screenshot_numbering();
     load_config();
     new_game();
-    set_cpu_clock(game_state.cpu_clock);
+    put_settings_to_work();
 }
 
 // Below the score, where the board shows nothing else; the redraw that follows erases it.
@@ -106,6 +104,7 @@ void main_loop_pass(main_loop_state &state) {
                 wait_for_event();
             return;
         }
+        // So the computer's extra turn waits for a key too (docs/quirks.md).
         wait_for_event();
         read_buttons(&sample);
     }

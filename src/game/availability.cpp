@@ -3,9 +3,7 @@
 
 #include "game/availability.h"
 
-#include "game/awari_move.h"
 #include "game/game_state.h"
-#include "game/mancala_move.h"
 
 int row_stones(int side) {
     const int first = side == SOUTH ? 0 : ROW_PITS;
@@ -24,7 +22,8 @@ bool pit_is_playable(int side, int pit) {
     const int opponent = other_side(side);
     if (row_stones(opponent) > 0)
         return true;
-    // Deliberately the plain landing pit under both rule sets: no skipped pit, no store.
+    // Deliberately the plain landing pit under both rule sets: no skipped pit, no store
+    // (docs/quirks.md).
     return own_row(opponent, (pit + stones) % PIT_COUNT);
 }
 
@@ -35,14 +34,9 @@ static bool has_playable_pit(int side) {
     return false;
 }
 
+// The only end of a game: no move limit and no rule on repeated positions (docs/quirks.md).
 int no_move_available() {
     if (game_state.game_over != GAME_IN_PLAY)
         return 1;
     return has_playable_pit(game_state.side_to_move) ? 0 : 1;
-}
-
-int play_selected_pit() {
-    if (no_move_available())
-        return 0;
-    return game_state.game_rules != RULES_AWARI ? mancala_move() : awari_move();
 }

@@ -7,7 +7,5 @@
 bool pit_is_playable(int side, int pit);
 // True when the game is over or the side to move has no playable pit.
 int no_move_available();
-// The side to move plays the pit under its cursor. Returns 1 when a move was made.
-int play_selected_pit();
 // Stones in the six pits of the row that side owns.
 int row_stones(int side);

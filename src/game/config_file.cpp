@@ -4,7 +4,6 @@
 #include "game/config_file.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "game/game_state.h"
+#include "game/settings.h"
 #include "platform/safe_file.h"
 #include "platform/save_places.h"
 #include "platform/text_line.h"
@@ -21,31 +21,6 @@ static constexpr int CONFIG_LINE_BYTES = 512;
 
 // The file is five short lines; one far larger is not a settings file and counts as missing.
 static constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;
-
-// A level past the menu's would have the search run for minutes on the handheld, so a level is
-// brought to the nearer end of the menu's range. The search holds a board of at most 255 stones: a
-// count per pit past these falls back to the start-up default. A mode the menu does not offer
-// would be shown as one mode and played as another, so it falls back to the default too. A clock
-// the device cannot take is never programmed, so the device keeps the clock it started with:
-// the setting becomes that clock, and the menu shows and saves the clock in force. Everything
-// else is kept as read.
-static constexpr int32_t CONFIG_STONES_MIN = 0;
-static constexpr int32_t CONFIG_STONES_MAX = 10;
-static constexpr int32_t CONFIG_MODE_DEFAULT = MODE_HUMAN_CPU;
-
-struct config_key {
-    const char *name;
-    int32_t game_record::*field;
-};
-
-// In the order the lines are saved.
-static constexpr std::array<config_key, 5> CONFIG_KEYS = {{
-    {"psp_cpu_clock", &game_record::cpu_clock},
-    {"mancala_game_mode", &game_record::game_mode},
-    {"mancala_game_rules", &game_record::game_rules},
-    {"mancala_level", &game_record::level},
-    {"mancala_init_stones", &game_record::init_stones},
-}};
 
 // Reads like atoi, but a number too large for an int saturates instead of being undefined.
 static int32_t read_value(const char *text) {
@@ -61,20 +36,21 @@ static void read_config_line(char *line) {
     if (!equals)
         return;
     *equals = '\0';
-    for (const auto &key : CONFIG_KEYS)
-        if (std::strcmp(line, key.name) == 0)
-            game_state.*key.field = read_value(equals + 1);
+    for (const setting &s : SETTINGS)
+        if (std::strcmp(line, s.key) == 0)
+            game_state.*s.field = read_value(equals + 1);
 }
 
+// Once the whole file is read, so that a key given twice is judged by its last value.
 static void bring_to_safe_values() {
-    game_state.level = std::clamp(game_state.level, CONFIG_LEVEL_MIN, CONFIG_LEVEL_MAX);
-    if (game_state.init_stones < CONFIG_STONES_MIN || game_state.init_stones > CONFIG_STONES_MAX)
-        game_state.init_stones = CONFIG_STONES_DEFAULT;
-    if (game_state.cpu_clock < CLOCK_MIN_MHZ || game_state.cpu_clock > CLOCK_MAX_MHZ)
-        game_state.cpu_clock = CONFIG_CLOCK_DEFAULT_MHZ;
-    if (game_state.game_mode != MODE_HUMAN_CPU && game_state.game_mode != MODE_HUMAN_HUMAN &&
-        game_state.game_mode != MODE_CPU_CPU)
-        game_state.game_mode = CONFIG_MODE_DEFAULT;
+    for (const setting &s : SETTINGS) {
+        int32_t &value = game_state.*s.field;
+        if (s.repair == setting_repair::clamp)
+            value = std::clamp(value, s.file_low, s.file_high);
+        else if (s.repair == setting_repair::to_default &&
+                 (value < s.file_low || value > s.file_high))
+            value = s.default_value;
+    }
 }
 
 // The next line, cut to CONFIG_LINE_BYTES - 1 bytes: the rest of a longer line is part of it and
@@ -109,8 +85,8 @@ int load_config() {
 }
 
 static bool write_settings(FILE *file) {
-    for (const auto &key : CONFIG_KEYS)
-        if (std::fprintf(file, "%s=%d\n", key.name, game_state.*key.field) < 0)
+    for (const setting &s : SETTINGS)
+        if (std::fprintf(file, "%s=%d\n", s.key, game_state.*s.field) < 0)
             return false;
     return true;
 }

@@ -10,7 +10,8 @@
 void final_count() {
     const int south = row_stones(SOUTH);
     const int north = row_stones(NORTH);
-    // Deliberate: the stones of the one non-empty row go to the side whose row is empty.
+    // Deliberate: the stones of the one non-empty row go to the side whose row is empty
+    // (docs/quirks.md).
     if (north == 0) {
         game_state.stores[NORTH] += south;
     } else if (south == 0) {

@@ -8,4 +8,6 @@ list(APPEND MANCALA_CORE_SOURCES
   src/game/game_end.cpp
   src/game/game_state.cpp
   src/game/game_view.cpp
-  src/game/mancala_move.cpp)
+  src/game/mancala_move.cpp
+  src/game/selected_pit.cpp
+  src/game/settings.cpp)

@@ -42,6 +42,7 @@ static void blit_at(SDL_Surface *picture, int x, int y, int w, int h) {
 void draw_stones(int x, int y, int n) {
     if (stone_pictures_pending())
         load_stone_pictures();
+    // Stacks above ten all look alike but for a pixel or two (docs/quirks.md).
     while (n > STACK_SIZE) {
         blit_at(stone_pictures[STACK_SIZE], x, y, CELL_SIZE, CELL_SIZE);
         ++x;
@@ -84,6 +85,7 @@ void draw_status() {
 
     print_text(STATUS_X, MODE_LINE_Y, game_mode_name(game_state.game_mode), yellow);
 
+    // The final score is the stores; no winner is named (docs/quirks.md).
     if (game_state.game_over != GAME_IN_PLAY)
         print_text(STATUS_X, STATE_LINE_Y, "GAME OVER !", yellow);
     else if (computer_to_move())

@@ -10,12 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_view.h"
-#include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/window_icon.h"
-#include "platform/buttons.h"
 #include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
@@ -24,14 +21,6 @@ int window_scale = 1;
 
 uint16_t *pixel_at(int x, int y) {
     return static_cast<uint16_t *>(screen->pixels) + SCREEN_PITCH_PIXELS * y + x;
-}
-
-static void quit_on_request() {
-    quit_program(0);
-}
-
-static void present_game() {
-    present_frame(draw_game);
 }
 
 int read_scale_request(const char *text) {
@@ -166,10 +155,6 @@ int open_screen() {
         return 0;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
-    set_quit_action(quit_on_request);
-    set_quit_probe(take_quit_event);
-    game_view_step = present_game;
-    game_view_draw = draw_game;
     return 1;
 }
 

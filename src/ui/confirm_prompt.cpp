@@ -5,7 +5,7 @@
 
 #include "gfx/screen.h"
 #include "platform/buttons.h"
-#include "ui/settings_menu.h"
+#include "ui/menu_view.h"
 
 int confirm_prompt() {
     present_menu_message("press B to confirm !", map_color(255, 0, 0));

@@ -7,4 +7,5 @@ list(APPEND MANCALA_CORE_SOURCES
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/ui/confirm_prompt.cpp
   src/ui/help_viewer.cpp
+  src/ui/menu_view.cpp
   src/ui/settings_menu.cpp)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <numeric>
 #include <random>
 #include <string>
 
@@ -15,11 +14,10 @@
 #include "game/game_state.h"
 #include "game/game_view.h"
 #include "platform/glibc_rand.h"
+#include "support/board_helpers.h"
 #include "support/pause_recorder.h"
 
 namespace {
-
-using pit_row = std::array<int32_t, PIT_COUNT>;
 
 class cpu_turn_test : public ::testing::Test {
   protected:
@@ -37,11 +35,6 @@ class cpu_turn_test : public ::testing::Test {
         game_state.level = level;
         game_state.pits = pits;
         game_state.stores = {0, 0};
-    }
-
-    static int stones_in_play() {
-        return std::accumulate(game_state.pits.begin(), game_state.pits.end(), 0) +
-               game_state.stores[SOUTH] + game_state.stores[NORTH];
     }
 
     // Nodes choose_cpu_move visits at the level given.

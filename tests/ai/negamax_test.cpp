@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/negamax.h"
+#include "ai/reference/installed_negamax.h"
 #include "game/game_state.h"
 #include "platform/glibc_rand.h"
 

@@ -19,11 +19,10 @@
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
 #include "reference_search.h"
+#include "support/board_helpers.h"
 #include "support/pause_recorder.h"
 
 namespace {
-
-using pit_row = std::array<int32_t, PIT_COUNT>;
 
 class pruned_search_test : public ::testing::Test {
   protected:

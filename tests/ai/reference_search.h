@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/pruned_search.h"
+#include "ai/reference/exhaustive_search.h"
 #include "ai/search_board.h"
 #include "game/game_state.h"
 

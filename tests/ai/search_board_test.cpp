@@ -14,19 +14,21 @@
 #include <vector>
 
 #include "ai/cpu_turn.h"
+#include "ai/reference/exhaustive_search.h"
+#include "ai/reference/installed_negamax.h"
+#include "ai/reference/search_listing.h"
+#include "ai/reference/search_signature.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
 #include "game/availability.h"
 #include "game/awari_move.h"
 #include "game/mancala_move.h"
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
 #include "reference_search.h"
+#include "support/board_helpers.h"
 #include "support/pause_recorder.h"
 
 namespace {
-
-using pit_row = std::array<int32_t, PIT_COUNT>;
 
 // Byte of the search position that holds pit.
 int byte_of(int pit) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/reference/search_signature.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
 #include "reference_search.h"
 
 namespace {
@@ -21,6 +21,17 @@ using SearchSignature = search_signature_test;
 // meant to alter the search.
 TEST_F(SearchSignature, NodeCountOfTheBenchPositionsIsUnchanged) {
     EXPECT_EQ(search_signature(), 3723108u);
+    EXPECT_EQ(stack_top, 0);
+}
+
+// The game's own search, over the same positions and levels: its node count moves with every
+// change to the order it tries moves in or to what it prunes, even one that keeps every choice.
+// When a change is meant to alter it, first let the suites that hold the pruned search to the
+// exhaustive one pass (PrunedSearch.*), then put the new count here and give both counts in the
+// change's description.
+TEST_F(SearchSignature, PrunedSearchNodeCountOfTheBenchPositionsIsUnchanged) {
+    EXPECT_EQ(pruned_search_signature(), 49832u)
+        << "the pruned search visits another number of nodes; see above for when to update it";
     EXPECT_EQ(stack_top, 0);
 }
 

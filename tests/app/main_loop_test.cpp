@@ -22,20 +22,14 @@
 #include "platform/pause.h"
 #include "platform/quit_request.h"
 #include "support/dummy_screen.h"
+#include "support/fake_clock.h"
+#include "support/key_codes.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 #include "ui/settings_menu.h"
 
 namespace {
-
-constexpr uint8_t KEY_UP = 103, KEY_RIGHT = 106, KEY_LEFT = 105, KEY_LCTRL = 29, KEY_LALT = 56,
-                  KEY_ESC = 1, KEY_LSHIFT = 42;
-
-uint32_t now_ms = 0;
-uint32_t fake_ticks() {
-    return now_ms;
-}
 
 class MainLoop : public ::testing::Test {
   protected:
@@ -46,8 +40,7 @@ class MainLoop : public ::testing::Test {
         open_test_screen();
         forget_pictures();
         reset_input();
-        set_ticks_hook(fake_ticks);
-        now_ms = 1000;
+        start_fake_clock(1000);
         game_state = {};
         game_state.init_stones = 4;
         game_state.level = 1;
@@ -57,7 +50,7 @@ class MainLoop : public ::testing::Test {
     }
     void TearDown() override {
         reset_input();
-        set_ticks_hook(nullptr);
+        stop_fake_clock();
     }
 
     pause_recorder no_sleep;
@@ -118,14 +111,14 @@ TEST_F(MainLoop, AHeldButtonRepeatsOnlyAfterMoreThanTwoHundredMilliseconds) {
         state = {};
         game_state.cursor[SOUTH] = 0;
         push_key(KEY_RIGHT, true);
-        now_ms = c.first_ms;
+        fake_now_ms = c.first_ms;
         main_loop_pass(state);
         EXPECT_EQ(game_state.cursor[SOUTH], 1);
-        now_ms = c.ignored_ms;
+        fake_now_ms = c.ignored_ms;
         main_loop_pass(state);
         EXPECT_EQ(game_state.cursor[SOUTH], 1) << c.ignored_ms;
         EXPECT_EQ(state.repeats.accepted_time_us, c.first_ms * 1000u) << "kept while ignoring";
-        now_ms = c.accepted_ms;
+        fake_now_ms = c.accepted_ms;
         main_loop_pass(state);
         EXPECT_EQ(game_state.cursor[SOUTH], 2) << c.accepted_ms;
     }
@@ -138,8 +131,8 @@ TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
     // The menu waits for both to be released, then Left Shift leaves it without applying.
     push_key(KEY_ESC, false);
     push_key(KEY_LEFT, false);
-    push_key(KEY_LSHIFT, true);
-    push_key(KEY_LSHIFT, false);
+    push_key(KEY_LEFTSHIFT, true);
+    push_key(KEY_LEFTSHIFT, false);
     button_sample sample;
     read_buttons(&sample); // Escape alone: the pass then reads Escape and Left together
     main_loop_pass(state);
@@ -151,7 +144,7 @@ TEST_F(MainLoop, EscapeWithAnotherButtonOpensTheMenuAndNothingElse) {
 
 TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) {
     game_state.cursor[SOUTH] = 3;
-    push_key(KEY_LCTRL, true);
+    push_key(KEY_LEFTCTRL, true);
     main_loop_pass(state); // South plays pit 3: 4, 5, 6 and 7 gain a stone
     EXPECT_EQ(redraw_requested, 1);
     EXPECT_EQ(game_state.pits[3], 0);
@@ -159,7 +152,7 @@ TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) 
     // Right pressed while Ctrl is still down: without the release wait the next reading would
     // see Ctrl and Right together and play North's pit 11; with it Right goes by unseen.
     push_key(KEY_RIGHT, true);
-    push_key(KEY_LCTRL, false);
+    push_key(KEY_LEFTCTRL, false);
     push_key(KEY_RIGHT, false);
     push_key(KEY_LEFT, true);
     main_loop_pass(state);
@@ -172,7 +165,7 @@ TEST_F(MainLoop, PlayButtonsWaitForEveryButtonToBeReleasedBeforeTheNextReading) 
 TEST_F(MainLoop, PlayWithLeftHeldPlaysThePitAndLeavesTheCursor) {
     game_state.cursor[SOUTH] = 2;
     push_key(KEY_LEFT, true);
-    push_key(KEY_LCTRL, true);
+    push_key(KEY_LEFTCTRL, true);
     main_loop_pass(state); // Left alone moves to column 1
     main_loop_pass(state); // Left and Ctrl: the pit under the cursor is played
     EXPECT_EQ(game_state.cursor[SOUTH], 1);
@@ -182,7 +175,7 @@ TEST_F(MainLoop, PlayWithLeftHeldPlaysThePitAndLeavesTheCursor) {
 
 TEST_F(MainLoop, PlayButtonsDoNothingOnceTheGameIsOver) {
     game_state.game_over = GAME_FINISHED;
-    push_key(KEY_LALT, true);
+    push_key(KEY_LEFTALT, true);
     main_loop_pass(state);
     EXPECT_EQ(redraw_requested, 0);
     EXPECT_EQ(state.repeats.accepted_mask, BUTTON_LALT);
@@ -191,7 +184,7 @@ TEST_F(MainLoop, PlayButtonsDoNothingOnceTheGameIsOver) {
 TEST_F(MainLoop, ARequestedRedrawIsDrawnAndShownBeforeTheButtonsAreRead) {
     fill_screen(0xFFFF);
     redraw_requested = 1;
-    push_key(KEY_LSHIFT, true);
+    push_key(KEY_LEFTSHIFT, true);
     main_loop_pass(state);
     EXPECT_EQ(redraw_requested, 0);
     EXPECT_EQ(screen_pixel(0, 0), screen_value(BOARD_COLOUR));

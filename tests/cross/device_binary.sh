@@ -6,6 +6,8 @@
 # instruction but rdhwr (which Linux emulates on older cores), and start under qemu-mipsel's
 # release 1 cores (qemu's 4KEc is a release 2 model; 4KEcR1 is the release 1 one).
 # Every step has a time limit of its own; the first failure ends the check with its reason.
+# Usage: device_binary.sh [PLAY_FOLDER]: the staged play folder of that build (test.sh passes the
+# one it has just built); without it, the check build is made first.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 . tools/setup.sh
@@ -27,9 +29,12 @@ within() {
 
 ensure_packages qemu-user file binutils-mipsel-linux-gnu gcc-mipsel-linux-gnu || fail "packages"
 
-# A sysroot from nothing takes about a minute on two cores, the game about as long again.
-stage=$(within 1500 "building the check binary" tools/device_release.sh --check-build) ||
-    fail "the check build failed (its output is above)"
+stage=${1:-}
+if [ -z "$stage" ]; then
+    # A sysroot from nothing takes about a minute on two cores, the game about as long again.
+    stage=$(within 1500 "building the check binary" tools/device_release.sh --check-build) ||
+        fail "the check build failed (its output is above)"
+fi
 binary=$stage/mancala
 [ -x "$binary" ] || fail "the check build staged no mancala in $stage"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,48 @@ constexpr rgb SELECTED{0, 255, 255};
 constexpr rgb GREY{192, 192, 192};
 constexpr rgb WHITE{255, 255, 255};
 constexpr rgb CYAN{0, 240, 240};
+
+// The settings menu's lines as its screen shows them, in order: the name a test picks a line by,
+// the text drawn at x 10 and the line's y. The first six show their value at x 130.
+struct menu_line {
+    const char *name;
+    const char *label;
+    int y;
+};
+inline constexpr std::array<menu_line, 12> MENU_LINES = {{
+    {"Game mode", "Game mode       : ", 15},
+    {"Game rules", "Game rules      : ", 25},
+    {"Initial stones", "Initial stones  : ", 35},
+    {"Level", "Level           : ", 45},
+    {"Clock frequency", "Clock frequency : ", 55},
+    {"Save Screenshot", "Save Screenshot : ", 65},
+    {"Help", "Help", 85},
+    {"New game", "New game", 105},
+    {"Resign game", "Resign game", 115},
+    {"Back to game", "Back to game", 125},
+    {"Save config", "Save config", 135},
+    {"Exit", "Exit", 155},
+}};
+
+// The index of the line called name; a name the menu does not have fails the test.
+inline int menu_index(const std::string &name) {
+    for (int i = 0; i < static_cast<int>(MENU_LINES.size()); ++i)
+        if (name == MENU_LINES[i].name)
+            return i;
+    ADD_FAILURE() << "the menu has no line " << name;
+    return 0;
+}
+
+inline bool menu_label_shows(const rgb_image &s, const std::string &name, rgb color) {
+    const menu_line &line = MENU_LINES[menu_index(name)];
+    return shows_text(s, 10, line.y, line.label, color);
+}
+
+// value as the line shows it, brought to its width with blanks ("10  ").
+inline bool menu_value_shows(const rgb_image &s, const std::string &name, const std::string &value,
+                             rgb color) {
+    return shows_text(s, 130, MENU_LINES[menu_index(name)].y, value, color);
+}
 
 // One real game under its own X server, in a fresh copy of the run folder.
 class game_flow : public ::testing::Test {
@@ -43,10 +86,36 @@ class game_flow : public ::testing::Test {
 
     std::string in_folder(const std::string &name) const { return folder + "/" + name; }
 
-    // The menu with "Back to game" (or another line) highlighted.
-    bool menu_shows_selected(int line_y, const char *label) {
+    // The menu with the line called name highlighted ("Back to game" when it first shows).
+    bool menu_shows_selected(const std::string &name) {
         return screen_shows(
-            [&](const rgb_image &s) { return shows_text(s, 10, line_y, label, SELECTED); });
+            [&](const rgb_image &s) { return menu_label_shows(s, name, SELECTED); });
+    }
+
+    bool menu_shows_value(const std::string &name, const std::string &value, rgb color) {
+        return screen_shows(
+            [&](const rgb_image &s) { return menu_value_shows(s, name, value, color); });
+    }
+
+    // Moves the menu's highlight from the line it is on to the line called name, by Down or Up,
+    // whichever is the shorter way round, and waits until that line shows it.
+    bool select_menu_item(const std::string &name) {
+        const int lines = static_cast<int>(MENU_LINES.size());
+        int from = -1;
+        const bool found = screen_shows([&](const rgb_image &s) {
+            for (int i = 0; i < lines; ++i)
+                if (menu_label_shows(s, MENU_LINES[i].name, SELECTED))
+                    from = i;
+            return from >= 0;
+        });
+        if (!found)
+            return false;
+        const int down = (menu_index(name) - from + lines) % lines;
+        if (down <= lines / 2)
+            press_times("Down", down);
+        else
+            press_times("Up", lines - down);
+        return menu_shows_selected(name);
     }
 
     bool board_shows_score(const char *score) {

@@ -16,11 +16,11 @@ TEST_F(GameFlow, ReturnSkipsTheSplashTheMenuComesFirstAndBackToGameShowsTheBoard
     start();
     // The splash waits up to five seconds; Return ends it well before.
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
-        return shows_text(s, 10, 15, "Game mode       : ", GREY) &&
-               shows_text(s, 130, 15, "Human vs CPU", GREY) &&
-               shows_text(s, 10, 155, "Exit", {255, 0, 0});
+        return menu_label_shows(s, "Game mode", GREY) &&
+               menu_value_shows(s, "Game mode", "Human vs CPU", GREY) &&
+               menu_label_shows(s, "Exit", {255, 0, 0});
     }));
     press(game, "Control_L");
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
@@ -33,19 +33,18 @@ TEST_F(GameFlow, ReturnSkipsTheSplashTheMenuComesFirstAndBackToGameShowsTheBoard
 TEST_F(GameFlow, HumanAgainstHumanMovesShowInTheScreenshot) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press_times("Down", 3); // Back to game, Save config, Exit, then round to Game mode
-    press(game, "Right");   // Human vs Human
-    ASSERT_TRUE(screen_shows(
-        [](const rgb_image &s) { return shows_text(s, 130, 15, "Human vs Human", SELECTED); }));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Game mode"));
+    press(game, "Right"); // Human vs Human
+    ASSERT_TRUE(menu_shows_value("Game mode", "Human vs Human", SELECTED));
     press(game, "Escape");
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
     press(game, "Control_L"); // South sows pit 0 into pits 1 to 4
     press(game, "Alt_L");     // North sows pit 11 into pits 0 to 3
     press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected(15, "Game mode       : "));
-    press_times("Down", 5);
-    press(game, "Control_L"); // Save Screenshot
+    ASSERT_TRUE(menu_shows_selected("Game mode"));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
+    press(game, "Control_L");
     rgb_image shot;
     ASSERT_TRUE(read_screenshot(0, shot));
 
@@ -76,25 +75,23 @@ TEST_F(GameFlow, HumanAgainstHumanMovesShowInTheScreenshot) {
 TEST_F(GameFlow, SavedSettingsAreWrittenAndReadAtTheNextStart) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press_times("Down", 3);
-    press(game, "Right"); // mode: Human vs Human
-    press(game, "Down");
-    press(game, "Right"); // rules: Mancala
-    press(game, "Down");
-    press(game, "Right"); // stones: 5
-    press(game, "Down");
-    press(game, "Right"); // level: 2
-    press_times("Down", 7);
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Game mode"));
+    press(game, "Right"); // Human vs Human
+    ASSERT_TRUE(select_menu_item("Game rules"));
+    press(game, "Right"); // Mancala
+    ASSERT_TRUE(select_menu_item("Initial stones"));
+    press(game, "Right"); // 5
+    ASSERT_TRUE(select_menu_item("Level"));
+    press(game, "Right"); // 2
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=1\nmancala_game_rules=1\n"
                                  "mancala_level=2\nmancala_init_stones=5\n";
     ASSERT_TRUE(
         wait_until([&] { return read_text_file(folder + "/mancala.cfg") == expected; }, 5000))
         << read_text_file(folder + "/mancala.cfg");
-    press(game, "Down");
-    ASSERT_TRUE(menu_shows_selected(155, "Exit"));
+    ASSERT_TRUE(select_menu_item("Exit"));
     press(game, "Control_L");
     press(game, "Alt_L");
     ASSERT_EQ(wait_for_exit(game, 10000), 0);
@@ -102,9 +99,10 @@ TEST_F(GameFlow, SavedSettingsAreWrittenAndReadAtTheNextStart) {
     start();
     press(game, "Return");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
-        return shows_text(s, 130, 15, "Human vs Human", GREY) &&
-               shows_text(s, 130, 25, "Mancala ", GREY) && shows_text(s, 130, 35, "5", GREY) &&
-               shows_text(s, 130, 45, "2", GREY);
+        return menu_value_shows(s, "Game mode", "Human vs Human", GREY) &&
+               menu_value_shows(s, "Game rules", "Mancala ", GREY) &&
+               menu_value_shows(s, "Initial stones", "5", GREY) &&
+               menu_value_shows(s, "Level", "2", GREY);
     }));
     press(game, "Control_L");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
@@ -115,14 +113,14 @@ TEST_F(GameFlow, SavedSettingsAreWrittenAndReadAtTheNextStart) {
 TEST_F(GameFlow, TheComputerAnswersAMoveOfSouth) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     press(game, "Control_L");
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
     press(game, "Control_L"); // South plays pit 0
     // The loop lets North move before it reads the next key.
     press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press_times("Up", 4);
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     rgb_image shot;
     ASSERT_TRUE(read_screenshot(0, shot));
@@ -144,9 +142,8 @@ TEST_F(GameFlow, TheComputerAnswersAMoveOfSouth) {
 TEST_F(GameFlow, ExitAskedAndConfirmedEndsWithStatusZero) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press_times("Down", 2);
-    ASSERT_TRUE(menu_shows_selected(155, "Exit"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Exit"));
     press(game, "Control_L");
     const auto prompt_shows = [](const rgb_image &s) {
         return shows_text(s, 140, 100, "press B to confirm !", {255, 0, 0});
@@ -164,7 +161,7 @@ TEST_F(GameFlow, ExitAskedAndConfirmedEndsWithStatusZero) {
 TEST_F(GameFlow, ReturnTabAndBackspaceTogetherQuitFromTheMenu) {
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     press_together(game, {"Return", "Tab", "BackSpace"});
     EXPECT_EQ(wait_for_exit(game, 10000), 0);
 }
@@ -173,7 +170,7 @@ TEST_F(GameFlow, AMissingStonePictureEndsTheGameWithAMessage) {
     std::remove((folder + "/images/stone05-50x50.png").c_str());
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     press(game, "Control_L");
     EXPECT_EQ(wait_for_exit(game, 10000), 1);
     EXPECT_EQ(stderr_of(game), "unable to load ./images/stone05-50x50.png\n");

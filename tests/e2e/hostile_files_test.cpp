@@ -50,8 +50,7 @@ class HostileFiles : public game_flow {
 
     // Opens the help from the menu's first screen ("Back to game" highlighted).
     void open_help() {
-        press_times("Up", 3);
-        ASSERT_TRUE(menu_shows_selected(85, "Help"));
+        ASSERT_TRUE(select_menu_item("Help"));
         press(game, "Control_L");
     }
 
@@ -60,9 +59,9 @@ class HostileFiles : public game_flow {
     void check_menu_and_help_on_black() {
         start();
         press(game, "Return");
-        ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+        ASSERT_TRUE(menu_shows_selected("Back to game"));
         ASSERT_TRUE(screen_shows([](const rgb_image &s) {
-            return shows_text(s, 10, 15, "Game mode       : ", GREY) &&
+            return menu_label_shows(s, "Game mode", GREY) &&
                    !shows_colour_anywhere(s, ODD_PICTURE) && pixel_of(s, 300, 230).r == 0;
         }));
         open_help();
@@ -73,7 +72,7 @@ class HostileFiles : public game_flow {
                    !shows_colour_anywhere(s, ODD_PICTURE);
         }));
         press(game, "Escape");
-        ASSERT_TRUE(menu_shows_selected(85, "Help"));
+        ASSERT_TRUE(menu_shows_selected("Help"));
         quit_with_the_chord();
     }
 };
@@ -105,8 +104,8 @@ TEST_F(HostileFiles, AHandWrittenLevelOfFifteenIsPlayedAsTen) {
     start();
     press(game, "Return");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
-        return shows_text(s, 10, 125, "Back to game", SELECTED) &&
-               shows_text(s, 130, 45, "10  ", GREY);
+        return menu_label_shows(s, "Back to game", SELECTED) &&
+               menu_value_shows(s, "Level", "10  ", GREY);
     }));
     press(game, "Control_L");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
@@ -128,9 +127,8 @@ TEST_F(HostileFiles, AHandWrittenLevelOfFifteenIsPlayedAsTen) {
     ASSERT_TRUE(answered) << "the computer did not answer";
 
     press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press(game, "Down");
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     ASSERT_TRUE(wait_until(
         [&] {
@@ -152,20 +150,19 @@ TEST_F(HostileFiles, FifosInPlaceOfTheSettingsAndTheHelpCountAsMissing) {
     start();
     press(game, "Return");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
-        return shows_text(s, 10, 125, "Back to game", SELECTED) &&
-               shows_text(s, 130, 15, "Human vs CPU", GREY) && shows_text(s, 130, 45, "1", GREY);
+        return menu_label_shows(s, "Back to game", SELECTED) &&
+               menu_value_shows(s, "Game mode", "Human vs CPU", GREY) &&
+               menu_value_shows(s, "Level", "1", GREY);
     }));
 
-    press(game, "Down");
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     ASSERT_TRUE(screen_shows(
         [](const rgb_image &s) { return shows_text(s, 140, 100, "File saved !", YELLOW); }));
     ASSERT_TRUE(fs::is_regular_file(in_folder("mancala.cfg")));
     EXPECT_EQ(read_text_file(in_folder("mancala.cfg")), DEFAULT_FILE);
 
-    press(game, "Up");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(select_menu_item("Back to game"));
     open_help();
     ASSERT_TRUE(screen_shows(
         [](const rgb_image &s) { return shows_text(s, 0, 0, "no help file found !", HELP_TEXT); }));
@@ -185,10 +182,10 @@ TEST_F(HostileFiles, TheFirstScreenshotOfARunFollowsTheNewestOfTheLastRun) {
     const std::string first_before = read_text_file(in_folder("scr/screenshot_0.png"));
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    ASSERT_TRUE(screen_shows([](const rgb_image &s) { return shows_text(s, 130, 65, "4", GREY); }));
-    press_times("Up", 4);
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(screen_shows(
+        [](const rgb_image &s) { return menu_value_shows(s, "Save Screenshot", "4", GREY); }));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     rgb_image shot;
     ASSERT_TRUE(
@@ -197,8 +194,8 @@ TEST_F(HostileFiles, TheFirstScreenshotOfARunFollowsTheNewestOfTheLastRun) {
     EXPECT_EQ(read_text_file(in_folder("scr/screenshot_0.png")), first_before);
 
     press(game, "Escape");
-    ASSERT_TRUE(
-        screen_shows([](const rgb_image &s) { return shows_text(s, 130, 65, "5", SELECTED); }));
+    ASSERT_TRUE(screen_shows(
+        [](const rgb_image &s) { return menu_value_shows(s, "Save Screenshot", "5", SELECTED); }));
     quit_with_the_chord();
 }
 

@@ -51,12 +51,10 @@ TEST_F(HostileProcess, AClosedErrorStreamKeepsTheDisplayWorking) {
         ASSERT_TRUE(start_game(game, folder, server.display, c.environment));
         ASSERT_TRUE(focus_game_window(game));
         press(game, "Return");
-        ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-        press(game, "Down");
-        ASSERT_TRUE(menu_shows_selected(135, "Save config")) << "the game answers its keys";
+        ASSERT_TRUE(menu_shows_selected("Back to game"));
+        ASSERT_TRUE(select_menu_item("Save config")) << "the game answers its keys";
         if (c.missing_picture) {
-            press(game, "Up");
-            ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+            ASSERT_TRUE(select_menu_item("Back to game"));
             press(game, "Control_L");
             EXPECT_EQ(wait_for_exit(game, 10000), 1);
         } else {
@@ -77,9 +75,8 @@ TEST_F(HostileProcess, AFileSizeLimitMakesTheSavesFailAndTheGameGoesOn) {
     };
     start();
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    press(game, "Down");
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     EXPECT_TRUE(screen_shows([](const rgb_image &s) {
         return shows_text(s, 140, 100, "Can't save file !", RED);
@@ -87,8 +84,7 @@ TEST_F(HostileProcess, AFileSizeLimitMakesTheSavesFailAndTheGameGoesOn) {
     EXPECT_FALSE(file_exists(in_folder("mancala.cfg")));
     EXPECT_EQ(temporaries_in(folder), 0);
 
-    press_times("Up", 5);
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     EXPECT_TRUE(screen_shows([](const rgb_image &s) {
         return shows_text(s, 10, 200, "Can't save file !", RED);

@@ -47,33 +47,30 @@ TEST_F(StartedByPath, FromAnotherFolderTheGameFindsItsPicturesAndKeepsItsFilesBe
     ASSERT_TRUE(start_game_from(game, folder, working_folder, server.display));
     ASSERT_TRUE(focus_game_window(game)) << stderr_of(game);
     press(game, "Return");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
     EXPECT_TRUE(
         screen_shows([&](const rgb_image &s) { return shows_background_picture(s, background); }));
 
-    press(game, "Down");
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     EXPECT_TRUE(wait_until([&] { return file_exists(folder + "/mancala.cfg"); }, 5000));
 
-    press(game, "Up");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+    ASSERT_TRUE(select_menu_item("Back to game"));
     press(game, "Control_L");
     ASSERT_TRUE(screen_shows([](const rgb_image &s) {
         return shows_text(s, 10, 180, "North 00 South 00", WHITE);
     })) << stderr_of(game);
 
     press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
-    for (int i = 0; i < 4; ++i)
-        press(game, "Up");
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     EXPECT_TRUE(wait_until([&] { return file_exists(folder + "/scr/screenshot_0.png"); }, 15000));
 
     EXPECT_FALSE(file_exists(working_folder + "/mancala.cfg"));
     EXPECT_FALSE(file_exists(working_folder + "/scr"));
     press(game, "Escape"); // the three buttons quit from the menu, not from play
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(menu_shows_selected("Save Screenshot"));
     press_together(game, {"Return", "Tab", "BackSpace"});
     EXPECT_EQ(wait_for_exit(game, 10000), 0);
     EXPECT_EQ(stderr_of(game), "");

@@ -31,7 +31,7 @@ class QuitRequest : public game_flow, public ::testing::WithParamInterface<quit_
         }
         start();
         press(game, "Return");
-        ASSERT_TRUE(menu_shows_selected(125, "Back to game"));
+        ASSERT_TRUE(menu_shows_selected("Back to game"));
         switch (where) {
         case place::menu:
             break;
@@ -40,7 +40,7 @@ class QuitRequest : public game_flow, public ::testing::WithParamInterface<quit_
             ASSERT_TRUE(board_shows_score("North 00 South 00"));
             break;
         case place::help:
-            press_times("Up", 3);
+            ASSERT_TRUE(select_menu_item("Help"));
             press(game, "Control_L");
             ASSERT_TRUE(screen_shows([](const rgb_image &s) {
                 return shows_text(s, 0, 0, "                   AWARI  &  MANCALA", SELECTED);

@@ -57,6 +57,11 @@ class ScaledWindow : public game_flow {
     // Large enough for factor 3, so the factor 2 shows the request was followed.
     void SetUp() override { set_up_on("1280x1024x24"); }
 
+    bool window_menu_shows_selected(const std::string &name) {
+        const menu_line &line = MENU_LINES[menu_index(name)];
+        return window_shows(10, line.y, line.label, SELECTED);
+    }
+
     bool window_shows(int x, int y, const char *text, rgb colour) {
         return wait_until(
             [&] {
@@ -74,15 +79,14 @@ TEST_F(ScaledWindow, FactorTwoShowsEveryPixelOfTheScreenshotAsATwoByTwoBlock) {
     ASSERT_TRUE(start_game(game, folder, server.display, {"MANCALA_SCALE=2"}));
     ASSERT_TRUE(focus_game_window(game)) << stderr_of(game);
     press(game, "Return");
-    ASSERT_TRUE(window_shows(10, 125, "Back to game", SELECTED));
+    ASSERT_TRUE(window_menu_shows_selected("Back to game"));
     press(game, "Control_L");
     ASSERT_TRUE(window_shows(10, 180, "North 00 South 00", WHITE));
     press(game, "Control_L"); // South plays pit 0, and the computer answers before the menu opens
     press(game, "Escape");
-    ASSERT_TRUE(window_shows(10, 125, "Back to game", SELECTED));
-    for (int i = 0; i < 4; ++i)
-        press(game, "Up");
-    ASSERT_TRUE(window_shows(10, 65, "Save Screenshot : ", SELECTED));
+    ASSERT_TRUE(window_menu_shows_selected("Back to game"));
+    press_times("Up", menu_index("Back to game") - menu_index("Save Screenshot"));
+    ASSERT_TRUE(window_menu_shows_selected("Save Screenshot"));
     press(game, "Control_L");
     const std::string path = folder + "/scr/screenshot_0.png";
     rgb_image shot;

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/upward_hooks.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pause.h"
 #include "platform/quit_request.h"
+#include "support/key_codes.h"
 
 std::jmp_buf feed_input_end;
 
@@ -22,8 +24,9 @@ static uint32_t feed_now_ms = 0;
 static feed_check_fn feed_check = nullptr;
 
 // The twelve buttons by their Linux key codes, then one key the game does not know (F1).
-static constexpr std::array<uint8_t, 13> FEED_SCANCODES = {103, 106, 108, 105, 57, 29, 56,
-                                                           42,  1,   28,  15,  14, 59};
+static constexpr std::array<uint8_t, 13> FEED_SCANCODES = {
+    KEY_UP,        KEY_RIGHT, KEY_DOWN,  KEY_LEFT, KEY_SPACE,     KEY_LEFTCTRL, KEY_LEFTALT,
+    KEY_LEFTSHIFT, KEY_ESC,   KEY_ENTER, KEY_TAB,  KEY_BACKSPACE, KEY_F1};
 
 // A byte: bits 0-3 a key (13 to 15: no event), bit 4 pressed or released, bits 5-7 the time
 // since the last reading in steps of 40 ms, which straddle the 150 ms and 200 ms repeat windows.
@@ -65,6 +68,7 @@ extern "C" [[noreturn]] void __wrap__Z12quit_programi(int) {
 
 void open_fed_display(feed_check_fn check) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    install_upward_hooks();
     if (!open_screen())
         std::abort();
     set_ticks_hook(feed_ticks_ms);

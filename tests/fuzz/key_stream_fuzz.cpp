@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "gfx/pictures.h"
 #include "key_feed.h"
-#include "stone_count.h"
+#include "support/board_helpers.h"
 #include "support/test_pictures.h"
 #include "ui/help_text.h"
 #include "ui/settings_menu.h"
@@ -33,7 +33,7 @@ static void check_game() {
     // The final count banks what is left on the board and leaves it shown in the pits.
     const int counted =
         g.game_over == GAME_FINISHED ? g.stores[SOUTH] + g.stores[NORTH] : stones_in_play();
-    if (counted != PIT_COUNT * g.init_stones)
+    if (!no_pit_below_zero() || counted != PIT_COUNT * g.init_stones)
         std::abort();
     if (g.level < 1 || g.level > 10 || g.init_stones < 4 || g.init_stones > 8)
         std::abort();

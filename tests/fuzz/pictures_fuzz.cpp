@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/upward_hooks.h"
 #include "fuzz_folder.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
@@ -131,6 +132,7 @@ void check_backdrop(bool too_large) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     enter_fuzz_folder();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    install_upward_hooks();
     if (!open_screen())
         std::abort();
     // Long lines and the UTF-8 pairs, so that the help's cells cover the whole screen.

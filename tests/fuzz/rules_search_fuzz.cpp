@@ -13,18 +13,12 @@
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/selected_pit.h"
 #include "platform/glibc_rand.h"
 #include "platform/pause.h"
-#include "stone_count.h"
+#include "support/board_helpers.h"
 
 static void no_pause(uint32_t) {}
-
-static int stones_on_board() {
-    int total = 0;
-    for (int32_t pit : game_state.pits)
-        total += pit;
-    return total;
-}
 
 // The deepest level searched for a board of this many stones: every level up to 10 once the
 // board has thinned out, but never a tree that would take a fuzzing run (with the sanitizers)
@@ -71,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (no_move_available())
             break;
         if (data[i] & 0x80) {
-            game_state.level = std::min(asked_level, deepest_level(stones_on_board()));
+            game_state.level = std::min(asked_level, deepest_level(stones_in_pits()));
             const int side = game_state.side_to_move;
             // The game's pruned search against the exhaustive one, from the same state of
             // rand: the same column, the same tie-breaks at the same root moves.
@@ -100,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             game_state.cursor[game_state.side_to_move] = data[i] % 6;
             play_selected_pit();
         }
-        if (stones_in_play() != total)
+        if (!no_pit_below_zero() || stones_in_play() != total)
             std::abort();
     }
     if (game_state.game_over == GAME_IN_PLAY && no_move_available()) {

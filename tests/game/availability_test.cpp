@@ -8,6 +8,7 @@
 #include "game/availability.h"
 #include "game/awari_move.h"
 #include "game/mancala_move.h"
+#include "game/selected_pit.h"
 #include "rules_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "game/availability.h"
 #include "game/game_end.h"
+#include "game/selected_pit.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(FinishGame, EndsWhenTheSideToMoveHasNoPlayablePit) {
         set_position(c.side, c.pits, c.play < 0 ? 0 : c.play);
         game_state.game_over = GAME_IN_PLAY;
         game_state.game_rules = c.rules;
-        const int total = stones_on_board();
+        const int total = stones_in_play();
         if (c.play >= 0) {
             ASSERT_EQ(no_move_available(), 0);
             ASSERT_EQ(play_selected_pit(), 1);

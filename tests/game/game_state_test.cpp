@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <numeric>
 
 #include "game/game_state.h"
+#include "support/board_helpers.h"
 
 namespace {
-
-int stones_on_board() {
-    return std::accumulate(game_state.pits.begin(), game_state.pits.end(), 0) +
-           game_state.stores[SOUTH] + game_state.stores[NORTH];
-}
 
 struct settings_snapshot {
     int32_t cpu_clock, screenshot_requested, screenshot_index, game_mode, game_rules, level,
@@ -64,7 +59,7 @@ TEST(NewGame, FillsEveryPitAndResetsTheTurnLeavingSettingsAlone) {
 
         EXPECT_EQ(new_game(), 0);
 
-        EXPECT_EQ(stones_on_board(), 12 * stones);
+        EXPECT_EQ(stones_in_play(), 12 * stones);
         for (int32_t pit : game_state.pits)
             EXPECT_EQ(pit, stones);
         EXPECT_EQ(game_state.stores[SOUTH], 0);

@@ -11,6 +11,7 @@
 #include "game/awari_move.h"
 #include "game/game_end.h"
 #include "game/mancala_move.h"
+#include "game/selected_pit.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(RandomGames, KeepEveryStoneAndEndOnlyWhenTheSideToMoveCannotPlay) {
 
                 ASSERT_EQ(play_selected_pit(), 1);
                 ASSERT_EQ(game_state.game_over, GAME_IN_PLAY);
-                ASSERT_EQ(stones_on_board(), total);
+                ASSERT_EQ(stones_in_play(), total);
                 ASSERT_TRUE(no_count_negative());
                 ASSERT_EQ(game_state.side_to_move, expected_next_side(rules, side, pit, stones));
                 ASSERT_EQ(static_cast<size_t>(frames_shown), pauses.pauses().size());

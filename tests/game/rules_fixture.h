@@ -7,13 +7,11 @@
 
 #include <array>
 #include <cstring>
-#include <numeric>
 
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "support/board_helpers.h"
 #include "support/pause_recorder.h"
-
-using pit_row = std::array<int32_t, PIT_COUNT>;
 
 inline constexpr pit_row FULL_BOARD = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 
@@ -25,11 +23,6 @@ inline void count_shown_frame() {
 }
 inline void count_drawn_frame() {
     ++frames_drawn;
-}
-
-inline int stones_on_board() {
-    return std::accumulate(game_state.pits.begin(), game_state.pits.end(), 0) +
-           game_state.stores[SOUTH] + game_state.stores[NORTH];
 }
 
 inline bool same_record(const game_record &a, const game_record &b) {
@@ -103,14 +96,14 @@ class rules_test : public ::testing::Test {
         SCOPED_TRACE(c.what);
         set_position(c.side, c.before, c.pit);
         game_state.stores = {10, 20}; // captures add to what is banked already
-        const int total = stones_on_board();
+        const int total = stones_in_play();
         ASSERT_EQ(move(), 1);
         EXPECT_EQ(game_state.pits, c.after);
         EXPECT_EQ(game_state.stores[SOUTH], 10 + c.store_gain[SOUTH]);
         EXPECT_EQ(game_state.stores[NORTH], 20 + c.store_gain[NORTH]);
         EXPECT_EQ(game_state.side_to_move, c.next_side);
         EXPECT_EQ(game_state.game_over, GAME_IN_PLAY);
-        EXPECT_EQ(stones_on_board(), total);
+        EXPECT_EQ(stones_in_play(), total);
         expect_steps(c.steps);
     }
 

@@ -21,6 +21,7 @@
 #include "gfx/screen.h"
 #include "platform/quit_request.h"
 #include "support/dummy_screen.h"
+#include "support/key_codes.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
@@ -370,7 +371,7 @@ class Splash : public ::testing::Test {
 };
 
 TEST_F(Splash, WaitsFiftyPollsWhenNothingOrAnotherButtonIsPressed) {
-    const uint8_t other_keys[] = {0, 1, 29, 103}; // none, Esc, LCtrl, Up
+    const uint8_t other_keys[] = {0, KEY_ESC, KEY_LEFTCTRL, KEY_UP}; // 0: none
     for (uint8_t key : other_keys) {
         reset_input();
         if (key)
@@ -383,7 +384,7 @@ TEST_F(Splash, WaitsFiftyPollsWhenNothingOrAnotherButtonIsPressed) {
 }
 
 TEST_F(Splash, EndsAtOnceOnReturnOrLeftAlt) {
-    for (uint8_t key : {uint8_t(28), uint8_t(56)}) {
+    for (uint8_t key : {uint8_t(KEY_ENTER), uint8_t(KEY_LEFTALT)}) {
         reset_input();
         push_key(key, true);
         pause_recorder pauses;
@@ -396,7 +397,7 @@ TEST_F(Splash, EndsAtOnceOnReturnOrLeftAlt) {
     stray.type = SDL_JOYAXISMOTION;
     SDL_PushEvent(&stray);
     SDL_PushEvent(&stray);
-    push_key(28, true);
+    push_key(KEY_ENTER, true);
     pause_recorder pauses;
     show_splash();
     EXPECT_EQ(pauses.pauses().size(), 2u);

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
 # Fails when a file under src/ includes a header from its own floor's upper neighbours:
-# app > ui > gfx > ai > game > platform, device. Usage: includes_point_down.sh SOURCE_DIR
+# app > ui > gfx > ai > game > platform, device; and when a file the game is built from includes
+# the references of src/ai/reference/, which only the tests, the benchmarks and the fuzz targets
+# link. Usage: includes_point_down.sh SOURCE_DIR
 set -u
 src=$1/src
 
@@ -18,6 +20,15 @@ status=0
 while IFS= read -r file; do
     folder=${file#"$src"/}
     folder=${folder%%/*}
+    case $file in
+    "$src"/ai/reference/*) ;;
+    *)
+        if grep -q '^[[:space:]]*#[[:space:]]*include[[:space:]]*"ai/reference/' "$file"; then
+            echo "${file#"$1"/}: the game's code includes ai/reference/, which it does not link" >&2
+            status=1
+        fi
+        ;;
+    esac
     own=$(floor_of "$folder")
     if [ "$own" -eq 0 ]; then
         echo "$file: $folder is not a known floor" >&2

@@ -63,7 +63,7 @@ class InstalledGame : public game_flow {
                                    "PATH=/usr/games:/usr/bin:/bin"}));
         ASSERT_TRUE(focus_game_window(game)) << "no game window; stderr: " << stderr_of(game);
         press(game, "Return");
-        ASSERT_TRUE(menu_shows_selected(125, "Back to game")) << stderr_of(game);
+        ASSERT_TRUE(menu_shows_selected("Back to game")) << stderr_of(game);
     }
 
     void quit() {
@@ -77,12 +77,10 @@ class InstalledGame : public game_flow {
 
 TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextStart) {
     start_by_name();
-    press_times("Down", 6); // Game mode, then three lines on: Level
-    press(game, "Right");   // level 2
-    ASSERT_TRUE(
-        screen_shows([](const rgb_image &s) { return shows_text(s, 130, 45, "2", SELECTED); }));
-    press_times("Down", 7);
-    ASSERT_TRUE(menu_shows_selected(135, "Save config"));
+    ASSERT_TRUE(select_menu_item("Level"));
+    press(game, "Right"); // 2
+    ASSERT_TRUE(menu_shows_value("Level", "2", SELECTED));
+    ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     const std::string config = home + "/.config/mancala-awari/mancala.cfg";
     const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=0\nmancala_game_rules=0\n"
@@ -90,8 +88,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     ASSERT_TRUE(wait_until([&] { return read_text_file(config) == expected; }, 5000))
         << read_text_file(config);
 
-    press_times("Up", 5);
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
     press(game, "Control_L");
     const std::string shot = home + "/.local/share/mancala-awari/scr/screenshot_0.png";
     rgb_image image;
@@ -99,7 +96,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 240);
     press(game, "Escape"); // the three buttons quit from the menu, not from play
-    ASSERT_TRUE(menu_shows_selected(65, "Save Screenshot : "));
+    ASSERT_TRUE(menu_shows_selected("Save Screenshot"));
     quit();
 
     const std::vector<std::string> landed = {".config",
@@ -119,7 +116,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     EXPECT_TRUE(tree_of(working_folder).empty());
 
     start_by_name();
-    EXPECT_TRUE(screen_shows([](const rgb_image &s) { return shows_text(s, 130, 45, "2", GREY); }));
+    EXPECT_TRUE(menu_shows_value("Level", "2", GREY));
     quit();
     EXPECT_TRUE(tree_of(working_folder).empty());
     EXPECT_EQ(tree_of(home), landed);

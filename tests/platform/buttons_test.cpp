@@ -12,6 +12,8 @@
 #include "platform/pause.h"
 #include "platform/quit_request.h"
 #include "support/dummy_screen.h"
+#include "support/fake_clock.h"
+#include "support/key_codes.h"
 #include "support/pause_recorder.h"
 
 namespace {
@@ -24,23 +26,21 @@ class Buttons : public ::testing::Test {
     }
     void TearDown() override {
         reset_input();
-        set_ticks_hook(nullptr);
+        stop_fake_clock();
     }
 };
-
-uint32_t fake_ticks_ms = 0;
-uint32_t read_fake_ticks() {
-    return fake_ticks_ms;
-}
 
 TEST_F(Buttons, EveryKeyOfTheTableSetsItsOwnBit) {
     const struct {
         uint8_t scancode;
         button_mask bit;
     } keys[] = {
-        {103, BUTTON_UP},   {106, BUTTON_RIGHT}, {108, BUTTON_DOWN}, {105, BUTTON_LEFT},
-        {57, BUTTON_SPACE}, {29, BUTTON_LCTRL},  {56, BUTTON_LALT},  {42, BUTTON_LSHIFT},
-        {1, BUTTON_ESCAPE}, {28, BUTTON_RETURN}, {15, BUTTON_TAB},   {14, BUTTON_BACKSPACE},
+        {KEY_UP, BUTTON_UP},        {KEY_RIGHT, BUTTON_RIGHT},
+        {KEY_DOWN, BUTTON_DOWN},    {KEY_LEFT, BUTTON_LEFT},
+        {KEY_SPACE, BUTTON_SPACE},  {KEY_LEFTCTRL, BUTTON_LCTRL},
+        {KEY_LEFTALT, BUTTON_LALT}, {KEY_LEFTSHIFT, BUTTON_LSHIFT},
+        {KEY_ESC, BUTTON_ESCAPE},   {KEY_ENTER, BUTTON_RETURN},
+        {KEY_TAB, BUTTON_TAB},      {KEY_BACKSPACE, BUTTON_BACKSPACE},
     };
     for (const auto &key : keys) {
         button_sample sample{};
@@ -55,11 +55,11 @@ TEST_F(Buttons, EveryKeyOfTheTableSetsItsOwnBit) {
 
 TEST_F(Buttons, KeysOutsideTheTableAndStrayKeyUpsChangeNothing) {
     button_sample sample{};
-    push_key(56, true); // LALT held
+    push_key(KEY_LEFTALT, true); // held
     read_buttons(&sample);
-    push_key(30, true); // the letter A
-    push_key(30, false);
-    push_key(103, false); // Up released without having been pressed
+    push_key(KEY_A, true); // not a key of the game
+    push_key(KEY_A, false);
+    push_key(KEY_UP, false); // Up released without having been pressed
     for (int i = 0; i < 3; ++i) {
         read_buttons(&sample);
         EXPECT_EQ(sample.mask, BUTTON_LALT);
@@ -68,33 +68,33 @@ TEST_F(Buttons, KeysOutsideTheTableAndStrayKeyUpsChangeNothing) {
 
 TEST_F(Buttons, HeldKeysCombineAndReleaseOneByOne) {
     button_sample sample{};
-    push_key(105, true); // Left
-    push_key(103, true); // Up
+    push_key(KEY_LEFT, true);
+    push_key(KEY_UP, true);
     read_buttons(&sample);
     read_buttons(&sample);
     EXPECT_EQ(sample.mask, 0x0009u);
-    push_key(103, false);
+    push_key(KEY_UP, false);
     read_buttons(&sample);
     EXPECT_EQ(sample.mask, 0x0008u);
 }
 
 TEST_F(Buttons, DownAndUpQueuedTogetherReportTheBitOnceThenClearIt) {
     button_sample sample{};
-    push_key(106, true);
-    push_key(106, false);
+    push_key(KEY_RIGHT, true);
+    push_key(KEY_RIGHT, false);
     EXPECT_EQ(read_buttons(&sample), 1);
     EXPECT_EQ(sample.mask, BUTTON_RIGHT);
     EXPECT_EQ(read_buttons(&sample), 0);
 }
 
 TEST_F(Buttons, AHeldButtonIsReportedAgainWithAFreshTime) {
-    set_ticks_hook(read_fake_ticks);
+    start_fake_clock(0);
     button_sample sample{};
-    fake_ticks_ms = 5;
-    push_key(106, true);
+    fake_now_ms = 5;
+    push_key(KEY_RIGHT, true);
     read_buttons(&sample);
     for (uint32_t ms : {6u, 250u, 4000u}) {
-        fake_ticks_ms = ms;
+        fake_now_ms = ms;
         EXPECT_EQ(read_buttons(&sample), 1);
         EXPECT_EQ(sample.mask, BUTTON_RIGHT);
         EXPECT_EQ(sample.time_us, ms * 1000u);
@@ -103,13 +103,13 @@ TEST_F(Buttons, AHeldButtonIsReportedAgainWithAFreshTime) {
 
 TEST_F(Buttons, AJoystickEventIsTakenFromTheQueueWithTheMaskUnchanged) {
     button_sample sample{};
-    push_key(56, true);
+    push_key(KEY_LEFTALT, true);
     read_buttons(&sample);
     SDL_Event joystick{};
     joystick.type = SDL_JOYBUTTONDOWN;
     joystick.jbutton.type = SDL_JOYBUTTONDOWN;
     SDL_PushEvent(&joystick);
-    push_key(29, true);
+    push_key(KEY_LEFTCTRL, true);
     read_buttons(&sample); // consumes the joystick event only
     EXPECT_EQ(sample.mask, BUTTON_LALT);
     read_buttons(&sample);
@@ -117,11 +117,11 @@ TEST_F(Buttons, AJoystickEventIsTakenFromTheQueueWithTheMaskUnchanged) {
 }
 
 TEST_F(Buttons, TheTimeWrapsAndItsDifferenceStaysRight) {
-    set_ticks_hook(read_fake_ticks);
+    start_fake_clock(0);
     button_sample before{}, after{};
-    fake_ticks_ms = 4294967u; // 4294967000 us, just below 2^32
+    fake_now_ms = 4294967u; // 4294967000 us, just below 2^32
     read_buttons(&before);
-    fake_ticks_ms = 4295067u; // 100 ms later, past the wrap
+    fake_now_ms = 4295067u; // 100 ms later, past the wrap
     read_buttons(&after);
     EXPECT_LT(after.time_us, before.time_us);
     EXPECT_EQ(static_cast<uint32_t>(after.time_us - before.time_us), 100000u);
@@ -130,7 +130,7 @@ TEST_F(Buttons, TheTimeWrapsAndItsDifferenceStaysRight) {
 TEST_F(Buttons, WaitButtonsPollsEveryHundredMillisecondsUntilAButtonIsHeld) {
     pause_recorder pauses;
     button_sample sample{};
-    push_key(1, true);
+    push_key(KEY_ESC, true);
     EXPECT_EQ(wait_buttons(&sample), 1);
     EXPECT_EQ(sample.mask, BUTTON_ESCAPE);
     EXPECT_TRUE(pauses.pauses().empty());
@@ -140,7 +140,7 @@ TEST_F(Buttons, WaitButtonsPollsEveryHundredMillisecondsUntilAButtonIsHeld) {
     SDL_Event joystick{};
     joystick.type = SDL_JOYAXISMOTION;
     SDL_PushEvent(&joystick);
-    push_key(28, true);
+    push_key(KEY_ENTER, true);
     EXPECT_EQ(wait_buttons(&sample), 1);
     EXPECT_EQ(sample.mask, BUTTON_RETURN);
     ASSERT_EQ(pauses.pauses().size(), 1u);
@@ -149,12 +149,12 @@ TEST_F(Buttons, WaitButtonsPollsEveryHundredMillisecondsUntilAButtonIsHeld) {
 
 TEST_F(Buttons, WaitReleaseReturnsOnceNothingIsHeld) {
     button_sample sample{};
-    push_key(29, true);
-    push_key(105, true);
+    push_key(KEY_LEFTCTRL, true);
+    push_key(KEY_LEFT, true);
     read_buttons(&sample);
     read_buttons(&sample);
-    push_key(29, false);
-    push_key(105, false);
+    push_key(KEY_LEFTCTRL, false);
+    push_key(KEY_LEFT, false);
     wait_release();
     EXPECT_EQ(held_buttons, 0u);
 }
@@ -170,10 +170,10 @@ TEST_F(Buttons, WaitForEventSleepsInShortSlicesUntilSomethingIsQueued) {
         reset_input();
         pause_recorder pauses;
         if (c.key_at_slice == 0)
-            push_key(105, true);
+            push_key(KEY_LEFT, true);
         pauses.on_idle([&](int slices) {
             if (slices == c.key_at_slice)
-                push_key(105, true);
+                push_key(KEY_LEFT, true);
         });
         wait_for_event();
         EXPECT_EQ(pauses.idle_slices(), c.slices) << c.key_at_slice;
@@ -188,11 +188,11 @@ TEST_F(Buttons, WaitForEventSleepsInShortSlicesUntilSomethingIsQueued) {
 TEST_F(Buttons, WaitReleaseSleepsWhileTheButtonIsHeld) {
     pause_recorder pauses;
     button_sample sample{};
-    push_key(29, true);
+    push_key(KEY_LEFTCTRL, true);
     read_buttons(&sample);
     pauses.on_idle([](int slices) {
         if (slices == 4)
-            push_key(29, false);
+            push_key(KEY_LEFTCTRL, false);
     });
     wait_release();
     EXPECT_EQ(held_buttons, 0u);
@@ -228,9 +228,9 @@ TEST_F(Buttons, TheWindowsCloseButtonEndsTheGameAtTheNextReadingOrPause) {
         {
             set_quit_action(report_keys_left_and_exit);
             pause_recorder pauses;
-            push_key(29, true);
+            push_key(KEY_LEFTCTRL, true);
             push_window_close();
-            push_key(105, true);
+            push_key(KEY_LEFT, true);
             pause_us(300000);
             std::exit(3);
         },
@@ -243,7 +243,7 @@ TEST(KeySymbols, DesktopKeysMapToTheSameButtons) {
     EXPECT_EQ(button_for_keysym(SDLK_BACKSPACE), BUTTON_BACKSPACE);
     EXPECT_EQ(button_for_keysym(SDLK_RALT), 0u);
     EXPECT_EQ(button_for_keysym(SDLK_a), 0u);
-    EXPECT_EQ(button_for_scancode(30), 0u);
+    EXPECT_EQ(button_for_scancode(KEY_A), 0u);
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "ai/cpu_turn.h"
+#include "ai/reference/search_signature.h"
 #include "ai/search_board.h"
-#include "ai/search_signature.h"
 #include "platform/pause.h"
 
 namespace {

@@ -5,11 +5,15 @@
 
 #include <SDL.h>
 
+#include "app/upward_hooks.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 
 void open_test_screen() {
-    if (!screen && !open_screen())
+    if (screen)
+        return;
+    install_upward_hooks();
+    if (!open_screen())
         std::abort();
 }
 

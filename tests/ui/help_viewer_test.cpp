@@ -60,11 +60,11 @@ TEST_F(HelpViewer, ScrollsByLineAndPageWithinTheLimits) {
         uint8_t key;
         int expected;
     } cases[] = {
-        {24, 0, SCAN_RIGHT, 0},   {24, 22, SCAN_DOWN, 23},  {24, 23, SCAN_DOWN, 23},
-        {30, 0, SCAN_RIGHT, 24},  {30, 24, SCAN_RIGHT, 24}, {30, 24, SCAN_LEFT, 0},
-        {49, 24, SCAN_RIGHT, 24}, {50, 24, SCAN_RIGHT, 48}, {60, 30, SCAN_LEFT, 6},
-        {60, 25, SCAN_LEFT, 1},   {60, 24, SCAN_LEFT, 0},   {30, 0, SCAN_UP, 0},
-        {30, 5, SCAN_UP, 4},
+        {24, 0, KEY_RIGHT, 0},   {24, 22, KEY_DOWN, 23},  {24, 23, KEY_DOWN, 23},
+        {30, 0, KEY_RIGHT, 24},  {30, 24, KEY_RIGHT, 24}, {30, 24, KEY_LEFT, 0},
+        {49, 24, KEY_RIGHT, 24}, {50, 24, KEY_RIGHT, 48}, {60, 30, KEY_LEFT, 6},
+        {60, 25, KEY_LEFT, 1},   {60, 24, KEY_LEFT, 0},   {30, 0, KEY_UP, 0},
+        {30, 5, KEY_UP, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, top " + std::to_string(c.top) + ", key " +
@@ -80,7 +80,7 @@ TEST_F(HelpViewer, WithNothingHeldItSleepsUntilTheNextPress) {
     load_lines(30);
     pauses.on_idle([](int slices) {
         if (slices == 5)
-            push_key(SCAN_DOWN, true);
+            push_key(KEY_DOWN, true);
     });
     EXPECT_EQ(help_viewer_pass(state), 0);
     EXPECT_EQ(pauses.idle_slices(), 5);
@@ -90,18 +90,18 @@ TEST_F(HelpViewer, WithNothingHeldItSleepsUntilTheNextPress) {
 TEST_F(HelpViewer, DownWalksA24LineFileUntilTheLastLineIsOnTop) {
     load_lines(24);
     for (int i = 0; i < 30; ++i)
-        press({SCAN_DOWN});
+        press({KEY_DOWN});
     EXPECT_EQ(help_top, 23);
 }
 
 TEST_F(HelpViewer, ButtonsCountByTheirBitWhateverElseIsHeld) {
     load_lines(100);
     help_top = 50;
-    press({SCAN_DOWN, SCAN_UP});
+    press({KEY_DOWN, KEY_UP});
     EXPECT_EQ(help_top, 49);
-    press({SCAN_LCTRL, SCAN_DOWN});
+    press({KEY_LEFTCTRL, KEY_DOWN});
     EXPECT_EQ(help_top, 50);
-    press({SCAN_RIGHT, SCAN_LEFT});
+    press({KEY_RIGHT, KEY_LEFT});
     EXPECT_EQ(help_top, 26);
 }
 
@@ -116,8 +116,8 @@ TEST_F(HelpViewer, ASecondPressWithin150msIsIgnoredEvenAfterARelease) {
         fake_now_ms = first_ms + p.after_ms;
         // The pass reads the release, then the new press.
         if (p.after_ms > 0)
-            push_key(SCAN_DOWN, false);
-        push_key(SCAN_DOWN, true);
+            push_key(KEY_DOWN, false);
+        push_key(KEY_DOWN, true);
         help_viewer_pass(state);
         EXPECT_EQ(help_top, p.expected_top) << p.after_ms << " ms";
     }
@@ -126,11 +126,11 @@ TEST_F(HelpViewer, ASecondPressWithin150msIsIgnoredEvenAfterARelease) {
 TEST_F(HelpViewer, EscapeLeavesAndTheNextOpeningShowsTheSamePage) {
     dir.write_file("help.txt", numbered_lines(60));
     // The first press is the one that chose "Help"; the viewer waits it out.
-    for (uint8_t key : {SCAN_LCTRL, SCAN_RIGHT, SCAN_ESCAPE})
+    for (uint8_t key : {KEY_LEFTCTRL, KEY_RIGHT, KEY_ESC})
         queue_press(key);
     EXPECT_EQ(help_viewer(), 1);
     EXPECT_EQ(help_top, 24);
-    for (uint8_t key : {SCAN_LCTRL, SCAN_ESCAPE})
+    for (uint8_t key : {KEY_LEFTCTRL, KEY_ESC})
         queue_press(key);
     EXPECT_EQ(help_viewer(), 1);
     EXPECT_EQ(help_top, 24);
@@ -140,7 +140,7 @@ TEST_F(HelpViewer, EnterTabAndBackspaceTogetherQuitWithStatusZero) {
     dir.write_file("help.txt", numbered_lines(60));
     EXPECT_EXIT(
         {
-            queue_press(SCAN_LCTRL);
+            queue_press(KEY_LEFTCTRL);
             queue_quit_combo();
             help_viewer();
         },
@@ -205,8 +205,8 @@ TEST_F(HelpViewer, MissingFileShowsTheMessageInTheTopRow) {
     EXPECT_GT(count_lit_pixels(0, 0, 119, 9, cyan).matching, 0);
     EXPECT_EQ(count_lit_pixels(120, 0, 319, 9, cyan).matching, 0);
     EXPECT_EQ(count_lit_pixels(0, 10, 319, 239, cyan).matching, 0);
-    press({SCAN_DOWN});
-    press({SCAN_RIGHT});
+    press({KEY_DOWN});
+    press({KEY_RIGHT});
     EXPECT_EQ(help_top, 0);
 }
 

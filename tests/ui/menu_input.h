@@ -10,36 +10,18 @@
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "support/dummy_screen.h"
-
-// Linux key codes of the buttons, as the device's console reports them.
-constexpr uint8_t SCAN_UP = 103;
-constexpr uint8_t SCAN_RIGHT = 106;
-constexpr uint8_t SCAN_DOWN = 108;
-constexpr uint8_t SCAN_LEFT = 105;
-constexpr uint8_t SCAN_LCTRL = 29;
-constexpr uint8_t SCAN_LALT = 56;
-constexpr uint8_t SCAN_LSHIFT = 42;
-constexpr uint8_t SCAN_ESCAPE = 1;
-constexpr uint8_t SCAN_RETURN = 28;
-constexpr uint8_t SCAN_TAB = 15;
-constexpr uint8_t SCAN_BACKSPACE = 14;
-
-// The millisecond clock behind the readings, moved by hand.
-inline uint32_t fake_now_ms = 0;
-inline uint32_t read_fake_clock() {
-    return fake_now_ms;
-}
+#include "support/fake_clock.h"
+#include "support/key_codes.h"
 
 // Real events on the dummy screen, read against the hand-moved clock.
 inline void start_test_input() {
     open_test_screen();
     reset_input();
-    fake_now_ms = 1000;
-    set_ticks_hook(read_fake_clock);
+    start_fake_clock(1000);
 }
 
 inline void stop_test_input() {
-    set_ticks_hook(nullptr);
+    stop_fake_clock();
     reset_input();
 }
 
@@ -50,7 +32,7 @@ inline void queue_press(uint8_t key) {
 
 // Holds Enter, Tab and Backspace, pressed in that order.
 inline void queue_quit_combo() {
-    for (uint8_t key : {SCAN_RETURN, SCAN_TAB, SCAN_BACKSPACE})
+    for (uint8_t key : {KEY_ENTER, KEY_TAB, KEY_BACKSPACE})
         push_key(key, true);
 }
 

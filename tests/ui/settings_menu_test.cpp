@@ -99,41 +99,41 @@ struct step_case {
 };
 
 const step_case STEP_CASES[] = {
-    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_RIGHT, 1},
-    {MENU_GAME_MODE, &game_record::game_mode, 2, SCAN_RIGHT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, 1, SCAN_LEFT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_LEFT, 2},
-    {MENU_GAME_MODE, &game_record::game_mode, 0, SCAN_LALT, 2},
-    {MENU_GAME_MODE, &game_record::game_mode, 5, SCAN_RIGHT, 0},
-    {MENU_GAME_MODE, &game_record::game_mode, 5, SCAN_LEFT, 4},
-    {MENU_GAME_RULES, &game_record::game_rules, 0, SCAN_RIGHT, 1},
-    {MENU_GAME_RULES, &game_record::game_rules, 1, SCAN_RIGHT, 0},
-    {MENU_GAME_RULES, &game_record::game_rules, 0, SCAN_LEFT, 1},
-    {MENU_GAME_RULES, &game_record::game_rules, 7, SCAN_LCTRL, 0},
-    {MENU_INIT_STONES, &game_record::init_stones, 7, SCAN_RIGHT, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, 8, SCAN_RIGHT, 4},
-    {MENU_INIT_STONES, &game_record::init_stones, 5, SCAN_LEFT, 4},
-    {MENU_INIT_STONES, &game_record::init_stones, 4, SCAN_LEFT, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, 0, SCAN_LCTRL, 8},
-    {MENU_INIT_STONES, &game_record::init_stones, 10, SCAN_RIGHT, 4},
-    {MENU_LEVEL, &game_record::level, 9, SCAN_RIGHT, 10},
-    {MENU_LEVEL, &game_record::level, 10, SCAN_RIGHT, 1},
-    {MENU_LEVEL, &game_record::level, 2, SCAN_LEFT, 1},
-    {MENU_LEVEL, &game_record::level, 1, SCAN_LEFT, 10},
-    {MENU_LEVEL, &game_record::level, 15, SCAN_LEFT, 14},
-    {MENU_LEVEL, &game_record::level, 15, SCAN_RIGHT, 1},
-    {MENU_CLOCK, &game_record::cpu_clock, 420, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, 430, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, 425, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, 170, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, 160, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LALT, 190},
-    {MENU_CLOCK, &game_record::cpu_clock, 200, SCAN_LCTRL, 190},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, KEY_RIGHT, 1},
+    {MENU_GAME_MODE, &game_record::game_mode, 2, KEY_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 1, KEY_LEFT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, KEY_LEFT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, 0, KEY_LEFTALT, 2},
+    {MENU_GAME_MODE, &game_record::game_mode, 5, KEY_RIGHT, 0},
+    {MENU_GAME_MODE, &game_record::game_mode, 5, KEY_LEFT, 4},
+    {MENU_GAME_RULES, &game_record::game_rules, 0, KEY_RIGHT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, 1, KEY_RIGHT, 0},
+    {MENU_GAME_RULES, &game_record::game_rules, 0, KEY_LEFT, 1},
+    {MENU_GAME_RULES, &game_record::game_rules, 7, KEY_LEFTCTRL, 0},
+    {MENU_INIT_STONES, &game_record::init_stones, 7, KEY_RIGHT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 8, KEY_RIGHT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, 5, KEY_LEFT, 4},
+    {MENU_INIT_STONES, &game_record::init_stones, 4, KEY_LEFT, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 0, KEY_LEFTCTRL, 8},
+    {MENU_INIT_STONES, &game_record::init_stones, 10, KEY_RIGHT, 4},
+    {MENU_LEVEL, &game_record::level, 9, KEY_RIGHT, 10},
+    {MENU_LEVEL, &game_record::level, 10, KEY_RIGHT, 1},
+    {MENU_LEVEL, &game_record::level, 2, KEY_LEFT, 1},
+    {MENU_LEVEL, &game_record::level, 1, KEY_LEFT, 10},
+    {MENU_LEVEL, &game_record::level, 15, KEY_LEFT, 14},
+    {MENU_LEVEL, &game_record::level, 15, KEY_RIGHT, 1},
+    {MENU_CLOCK, &game_record::cpu_clock, 420, KEY_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 430, KEY_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 425, KEY_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, 170, KEY_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 160, KEY_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 200, KEY_LEFTALT, 190},
+    {MENU_CLOCK, &game_record::cpu_clock, 200, KEY_LEFTCTRL, 190},
     // Far outside the range, a value still steps into it without overflow.
-    {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_RIGHT, 10},
-    {MENU_CLOCK, &game_record::cpu_clock, 0, SCAN_LEFT, 160},
-    {MENU_CLOCK, &game_record::cpu_clock, INT32_MAX, SCAN_RIGHT, 430},
-    {MENU_CLOCK, &game_record::cpu_clock, INT32_MIN, SCAN_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, 0, KEY_RIGHT, 10},
+    {MENU_CLOCK, &game_record::cpu_clock, 0, KEY_LEFT, 160},
+    {MENU_CLOCK, &game_record::cpu_clock, INT32_MAX, KEY_RIGHT, 430},
+    {MENU_CLOCK, &game_record::cpu_clock, INT32_MIN, KEY_LEFT, 160},
 };
 
 TEST_F(SettingsMenu, ValueButtonsStepOnlyTheWorkingCopy) {
@@ -153,7 +153,7 @@ TEST_F(SettingsMenu, HeldRightStepsEachTimeMoreThan150msHavePassed) {
     game_state.level = 9;
     open();
     menu_selection = MENU_LEVEL;
-    push_key(SCAN_RIGHT, true);
+    push_key(KEY_RIGHT, true);
     std::vector<int> levels;
     for (int i = 0; i < 9; ++i, fake_now_ms += 50) {
         settings_menu_pass(state);
@@ -165,12 +165,12 @@ TEST_F(SettingsMenu, HeldRightStepsEachTimeMoreThan150msHavePassed) {
 TEST_F(SettingsMenu, AReleaseLetsTheNextPressActAtOnce) {
     open();
     menu_selection = MENU_LEVEL;
-    push_key(SCAN_RIGHT, true);
+    push_key(KEY_RIGHT, true);
     settings_menu_pass(state);
-    push_key(SCAN_RIGHT, false);
+    push_key(KEY_RIGHT, false);
     fake_now_ms += 10;
     settings_menu_pass(state);
-    push_key(SCAN_RIGHT, true);
+    push_key(KEY_RIGHT, true);
     fake_now_ms += 10;
     settings_menu_pass(state);
     EXPECT_EQ(menu_settings.level, 3);
@@ -178,19 +178,19 @@ TEST_F(SettingsMenu, AReleaseLetsTheNextPressActAtOnce) {
 
 TEST_F(SettingsMenu, ValueButtonsActOnlyWhenHeldAlone) {
     open();
-    select_and_press(MENU_LEVEL, {SCAN_LEFT, SCAN_UP});
+    select_and_press(MENU_LEVEL, {KEY_LEFT, KEY_UP});
     EXPECT_EQ(menu_selection, MENU_INIT_STONES);
     EXPECT_EQ(menu_settings.level, 1);
     EXPECT_EQ(menu_settings.init_stones, 4);
 
-    for (auto keys : {std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_LCTRL},
-                      std::initializer_list<uint8_t>{SCAN_LEFT, SCAN_RIGHT}}) {
+    for (auto keys : {std::initializer_list<uint8_t>{KEY_LEFT, KEY_LEFTCTRL},
+                      std::initializer_list<uint8_t>{KEY_LEFT, KEY_RIGHT}}) {
         EXPECT_EQ(press(keys), 0);
         EXPECT_EQ(menu_selection, MENU_INIT_STONES);
         EXPECT_EQ(menu_settings.init_stones, 4);
     }
     // On an action item a combination does not act either.
-    select_and_press(MENU_NEW_GAME, {SCAN_LCTRL, SCAN_RIGHT});
+    select_and_press(MENU_NEW_GAME, {KEY_LEFTCTRL, KEY_RIGHT});
     EXPECT_TRUE(game_under_way());
 }
 
@@ -198,7 +198,7 @@ TEST_F(SettingsMenu, WithNothingHeldAPassSleepsUntilTheNextEvent) {
     open();
     pauses.on_idle([](int slices) {
         if (slices == 2)
-            push_key(SCAN_DOWN, true);
+            push_key(KEY_DOWN, true);
     });
     EXPECT_EQ(settings_menu_pass(state), 0);
     EXPECT_EQ(pauses.idle_slices(), 2);
@@ -216,10 +216,10 @@ TEST_F(SettingsMenu, SelectionWrapsAtBothEnds) {
         int start;
         uint8_t key;
         int expected;
-    } cases[] = {{0, SCAN_UP, MENU_EXIT},
-                 {MENU_EXIT, SCAN_DOWN, 0},
-                 {MENU_BACK_TO_GAME, SCAN_UP, MENU_RESIGN_GAME},
-                 {MENU_BACK_TO_GAME, SCAN_DOWN, MENU_SAVE_CONFIG}};
+    } cases[] = {{0, KEY_UP, MENU_EXIT},
+                 {MENU_EXIT, KEY_DOWN, 0},
+                 {MENU_BACK_TO_GAME, KEY_UP, MENU_RESIGN_GAME},
+                 {MENU_BACK_TO_GAME, KEY_DOWN, MENU_SAVE_CONFIG}};
     open();
     for (const auto &c : cases) {
         select_and_press(c.start, {c.key});
@@ -229,17 +229,17 @@ TEST_F(SettingsMenu, SelectionWrapsAtBothEnds) {
 
 TEST_F(SettingsMenu, SelectionSurvivesBetweenOpenings) {
     open();
-    select_and_press(MENU_LEVEL, {SCAN_DOWN});
-    ASSERT_EQ(press({SCAN_ESCAPE}), 1);
+    select_and_press(MENU_LEVEL, {KEY_DOWN});
+    ASSERT_EQ(press({KEY_ESC}), 1);
     open();
     EXPECT_EQ(menu_selection, MENU_CLOCK);
 }
 
 TEST_F(SettingsMenu, LeftShiftThrowsTheEditsAway) {
     open();
-    select_and_press(MENU_INIT_STONES, {SCAN_RIGHT});
-    select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
-    EXPECT_EQ(press({SCAN_LSHIFT}), 1);
+    select_and_press(MENU_INIT_STONES, {KEY_RIGHT});
+    select_and_press(MENU_GAME_MODE, {KEY_RIGHT});
+    EXPECT_EQ(press({KEY_LEFTSHIFT}), 1);
     EXPECT_EQ(game_state.init_stones, 4);
     EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
     EXPECT_TRUE(game_under_way());
@@ -256,13 +256,13 @@ struct apply_case {
 };
 
 const apply_case APPLY_CASES[] = {
-    {"changed stones", MENU_INIT_STONES, {SCAN_RIGHT}, true},
-    {"changed rules", MENU_GAME_RULES, {SCAN_RIGHT}, true},
-    {"rules toggled twice", MENU_GAME_RULES, {SCAN_RIGHT, SCAN_LEFT}, false},
-    {"stones changed and changed back", MENU_INIT_STONES, {SCAN_RIGHT, SCAN_LEFT}, false},
-    {"changed level", MENU_LEVEL, {SCAN_RIGHT}, false},
-    {"changed mode", MENU_GAME_MODE, {SCAN_RIGHT}, false},
-    {"changed clock", MENU_CLOCK, {SCAN_RIGHT}, false},
+    {"changed stones", MENU_INIT_STONES, {KEY_RIGHT}, true},
+    {"changed rules", MENU_GAME_RULES, {KEY_RIGHT}, true},
+    {"rules toggled twice", MENU_GAME_RULES, {KEY_RIGHT, KEY_LEFT}, false},
+    {"stones changed and changed back", MENU_INIT_STONES, {KEY_RIGHT, KEY_LEFT}, false},
+    {"changed level", MENU_LEVEL, {KEY_RIGHT}, false},
+    {"changed mode", MENU_GAME_MODE, {KEY_RIGHT}, false},
+    {"changed clock", MENU_CLOCK, {KEY_RIGHT}, false},
 };
 
 TEST_F(SettingsMenu, EscapeAppliesAndStartsANewGameOnlyForNewRulesOrStones) {
@@ -276,7 +276,7 @@ TEST_F(SettingsMenu, EscapeAppliesAndStartsANewGameOnlyForNewRulesOrStones) {
         const int stones = menu_settings.init_stones, rules = menu_settings.game_rules,
                   level = menu_settings.level, mode = menu_settings.game_mode,
                   clock = menu_settings.cpu_clock;
-        EXPECT_EQ(press({SCAN_ESCAPE}), 1);
+        EXPECT_EQ(press({KEY_ESC}), 1);
         EXPECT_EQ(game_state.init_stones, stones);
         EXPECT_EQ(game_state.game_rules, rules);
         EXPECT_EQ(game_state.level, level);
@@ -313,9 +313,9 @@ TEST_F(SettingsMenu, AModeSwitchInMidGameLeavesTheComputerOnTheNewModesSide) {
         game_state.side_to_move = SOUTH;
         open();
         while (menu_settings.game_mode != c.mode_after)
-            select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
+            select_and_press(MENU_GAME_MODE, {KEY_RIGHT});
         menu_selection = MENU_BACK_TO_GAME;
-        EXPECT_EQ(press({SCAN_LALT}), 1);
+        EXPECT_EQ(press({KEY_LEFTALT}), 1);
         EXPECT_EQ(game_state.game_mode, c.mode_after);
         EXPECT_EQ(game_state.cpu_side, c.cpu_side_after);
         EXPECT_EQ(computer_to_move(), c.mode_after == MODE_CPU_CPU);
@@ -325,36 +325,36 @@ TEST_F(SettingsMenu, AModeSwitchInMidGameLeavesTheComputerOnTheNewModesSide) {
 
 TEST_F(SettingsMenu, ResignEndsTheGameUnlessTheApplyStartsAFreshOne) {
     open();
-    select_and_press(MENU_RESIGN_GAME, {SCAN_LCTRL});
+    select_and_press(MENU_RESIGN_GAME, {KEY_LEFTCTRL});
     EXPECT_EQ(game_state.game_over, GAME_RESIGNED);
     EXPECT_TRUE(game_under_way());
 
     SetUp();
     open();
-    select_and_press(MENU_INIT_STONES, {SCAN_RIGHT});
+    select_and_press(MENU_INIT_STONES, {KEY_RIGHT});
     menu_selection = MENU_RESIGN_GAME;
-    EXPECT_EQ(press({SCAN_LALT}), 1);
+    EXPECT_EQ(press({KEY_LEFTALT}), 1);
     EXPECT_TRUE(fresh_board_of(5));
 
     SetUp();
     game_state.game_over = GAME_FINISHED;
     open();
-    select_and_press(MENU_RESIGN_GAME, {SCAN_RIGHT});
+    select_and_press(MENU_RESIGN_GAME, {KEY_RIGHT});
     EXPECT_EQ(game_state.game_over, GAME_FINISHED);
 }
 
 TEST_F(SettingsMenu, ActionItemsApplyAndLeave) {
     open();
-    select_and_press(MENU_GAME_MODE, {SCAN_RIGHT});
+    select_and_press(MENU_GAME_MODE, {KEY_RIGHT});
     menu_selection = MENU_NEW_GAME;
-    EXPECT_EQ(press({SCAN_LEFT}), 1);
+    EXPECT_EQ(press({KEY_LEFT}), 1);
     EXPECT_TRUE(fresh_board_of(4));
     EXPECT_EQ(game_state.game_mode, MODE_HUMAN_HUMAN);
 
-    for (uint8_t key : {SCAN_LALT, SCAN_LCTRL}) {
+    for (uint8_t key : {KEY_LEFTALT, KEY_LEFTCTRL}) {
         SetUp();
         open();
-        select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+        select_and_press(MENU_LEVEL, {KEY_RIGHT});
         menu_selection = MENU_BACK_TO_GAME;
         EXPECT_EQ(press({key}), 1);
         EXPECT_EQ(game_state.level, 2);
@@ -364,9 +364,9 @@ TEST_F(SettingsMenu, ActionItemsApplyAndLeave) {
     SetUp();
     game_state.screenshot_index = 3;
     open();
-    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    select_and_press(MENU_LEVEL, {KEY_RIGHT});
     menu_selection = MENU_SCREENSHOT;
-    EXPECT_EQ(press({SCAN_RIGHT}), 1);
+    EXPECT_EQ(press({KEY_RIGHT}), 1);
     EXPECT_EQ(game_state.screenshot_requested, 1);
     EXPECT_EQ(game_state.level, 2);
     EXPECT_EQ(game_state.screenshot_index, 3);
@@ -376,16 +376,16 @@ TEST_F(SettingsMenu, LeavingClearsTheScreenToBlack) {
     open();
     settings_menu_pass(state);
     ASSERT_GT(count_lit_pixels(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0).other, 0);
-    ASSERT_EQ(press({SCAN_ESCAPE}), 1);
+    ASSERT_EQ(press({KEY_ESC}), 1);
     EXPECT_EQ(count_lit_pixels(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0).other, 0);
 }
 
 // "File saved !" spans x 140..211, "Can't save file !" x 140..241, both at y 100..109.
 TEST_F(SettingsMenu, SaveConfigAppliesSavesAndShowsTheOutcomeForOneSecond) {
     open();
-    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    select_and_press(MENU_LEVEL, {KEY_RIGHT});
     menu_selection = MENU_SAVE_CONFIG;
-    EXPECT_EQ(press({SCAN_LCTRL}), 0);
+    EXPECT_EQ(press({KEY_LEFTCTRL}), 0);
     EXPECT_EQ(game_state.level, 2);
     EXPECT_NE(dir.read_file("mancala.cfg").find("mancala_level=2\n"), std::string::npos);
     EXPECT_EQ(pauses.pauses(), std::vector<uint32_t>{MENU_MESSAGE_US});
@@ -399,9 +399,9 @@ TEST_F(SettingsMenu, SaveConfigAppliesSavesAndShowsTheOutcomeForOneSecond) {
 TEST_F(SettingsMenu, FailedSaveShowsTheErrorAndKeepsTheSettingsApplied) {
     dir.write_file("mancala.cfg/keep", "x"); // a folder cannot be replaced by the new file
     open();
-    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    select_and_press(MENU_LEVEL, {KEY_RIGHT});
     menu_selection = MENU_SAVE_CONFIG;
-    EXPECT_EQ(press({SCAN_LALT}), 0);
+    EXPECT_EQ(press({KEY_LEFTALT}), 0);
     EXPECT_EQ(game_state.level, 2);
     EXPECT_TRUE(fs::is_directory("mancala.cfg"));
     const uint32_t red = map_color(255, 0, 0);
@@ -416,7 +416,7 @@ TEST_F(SettingsMenu, HelpReturnsToTheMenuReadyForTheSamePress) {
     menu_selection = MENU_HELP;
     for (int visit = 1; visit <= 2; ++visit) {
         // Same clock both times: only a cleared accepted mask lets the second press act.
-        for (uint8_t key : {SCAN_LCTRL, SCAN_DOWN, SCAN_ESCAPE})
+        for (uint8_t key : {KEY_LEFTCTRL, KEY_DOWN, KEY_ESC})
             queue_press(key);
         EXPECT_EQ(settings_menu_pass(state), 0);
         EXPECT_EQ(help_top, visit);
@@ -429,17 +429,17 @@ constexpr int STILL_RUNNING = 3;
 
 TEST_F(SettingsMenu, DeclinedExitReturnsWithNothingChanged) {
     open();
-    select_and_press(MENU_LEVEL, {SCAN_RIGHT});
+    select_and_press(MENU_LEVEL, {KEY_RIGHT});
     menu_selection = MENU_EXIT;
     EXPECT_EXIT(
         {
             // The chosen B is still held, with another button, when the prompt starts: it must
             // not count as the answer.
-            push_key(SCAN_LALT, true);
-            push_key(SCAN_DOWN, true);
-            push_key(SCAN_LALT, false);
-            push_key(SCAN_DOWN, false);
-            queue_press(SCAN_ESCAPE);
+            push_key(KEY_LEFTALT, true);
+            push_key(KEY_DOWN, true);
+            push_key(KEY_LEFTALT, false);
+            push_key(KEY_DOWN, false);
+            queue_press(KEY_ESC);
             const int left = settings_menu_pass(state);
             const bool prompt_shown =
                 count_lit_pixels(140, 100, 259, 109, map_color(255, 0, 0)).matching > 0;
@@ -456,8 +456,8 @@ TEST_F(SettingsMenu, ConfirmedExitQuitsWithStatusZero) {
     menu_selection = MENU_EXIT;
     EXPECT_EXIT(
         {
-            queue_press(SCAN_LALT);
-            push_key(SCAN_LALT, true);
+            queue_press(KEY_LEFTALT);
+            push_key(KEY_LEFTALT, true);
             settings_menu_pass(state);
         },
         ::testing::ExitedWithCode(0), "");
@@ -467,8 +467,8 @@ TEST_F(SettingsMenu, EnterTabAndBackspaceTogetherQuitWithStatusZero) {
     open();
     EXPECT_EXIT(
         {
-            press({SCAN_RETURN, SCAN_TAB});
-            press({SCAN_TAB, SCAN_BACKSPACE});
+            press({KEY_ENTER, KEY_TAB});
+            press({KEY_TAB, KEY_BACKSPACE});
             std::exit(STILL_RUNNING);
         },
         ::testing::ExitedWithCode(STILL_RUNNING), "");
@@ -476,7 +476,7 @@ TEST_F(SettingsMenu, EnterTabAndBackspaceTogetherQuitWithStatusZero) {
     EXPECT_EXIT(
         {
             // The first press is the one the opening waits out.
-            queue_press(SCAN_UP);
+            queue_press(KEY_UP);
             queue_quit_combo();
             settings_menu();
         },

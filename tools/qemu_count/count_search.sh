@@ -26,7 +26,7 @@ cd "$(dirname "$0")/../.."
 . tools/setup.sh
 ensure_packages cmake make gcc g++ g++-mipsel-linux-gnu qemu-user valgrind
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(build_jobs)
 sysroot=/usr/mipsel-linux-gnu
 
 mkdir -p build-count

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 
-#include "ai/negamax.h"
+#include "ai/reference/installed_negamax.h"
 
 // The set the pointer form installs: the engine reads it afresh at every call.
 static search_callbacks installed;

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 
-#include "ai/search_signature.h"
+#include "ai/reference/search_signature.h"
 
+#include "ai/pruned_search.h"
+#include "ai/reference/exhaustive_search.h"
 #include "ai/search_board.h"
 
 const std::array<bench_position, 6> BENCH_POSITIONS = {{

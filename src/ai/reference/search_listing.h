@@ -7,6 +7,14 @@
 
 #include "ai/search_moves.h"
 
+struct move_list {
+    std::array<move_record, SEARCH_ROW_PITS> records;
+    std::array<move_handle, SEARCH_ROW_PITS> handles; // handle j points at record j
+};
+
+// One list per slot for the plain listing; every handle points at its record from start-up on.
+extern std::array<move_list, SEARCH_DEPTH_SLOTS> move_lists;
+
 namespace search_detail {
 
 namespace plain {
