@@ -11,7 +11,7 @@
 #include "app/own_folder.h"
 #include "app/upward_hooks.h"
 #include "device/cpu_clock.h"
-#include "gfx/screen.h"
+#include "gfx/display.h"
 #include "platform/process_setup.h"
 #include "platform/quit_request.h"
 

@@ -39,20 +39,20 @@ void init_settings() {
 static constexpr int SCREENSHOT_MESSAGE_X = 10;
 static constexpr int SCREENSHOT_MESSAGE_Y = 200;
 
-static void draw_screenshot_failure() {
+static void draw_screenshot_failure(const void *) {
     draw_game();
     print_text(SCREENSHOT_MESSAGE_X, SCREENSHOT_MESSAGE_Y, MENU_SAVE_FAILED_TEXT,
                map_color(255, 0, 0));
 }
 
 static void show_screenshot_failure() {
-    present_frame(draw_screenshot_failure);
+    present_frame(draw_screenshot_failure, nullptr);
     pause_us(MENU_MESSAGE_US);
     redraw_requested = 1;
 }
 
 void redraw_burst() {
-    present_frame(draw_game, MAIN_BURST_FRAMES);
+    present_frame(draw_game_frame, nullptr, MAIN_BURST_FRAMES);
 }
 
 void main_loop_start() {
@@ -69,18 +69,18 @@ static void move_cursor(int step) {
 void main_loop_pass(main_loop_state &state) {
     if (game_state.screenshot_requested) {
         game_state.screenshot_requested = 0;
-        present_frame(draw_game, 2);
+        present_frame(draw_game_frame, nullptr, 2);
         if (!take_screenshot())
             show_screenshot_failure();
     }
 
     if (redraw_requested) {
         redraw_requested = 0;
-        present_frame(draw_game);
+        present_frame(draw_game_frame, nullptr);
     }
 
     if (computer_to_move() && cpu_turn()) {
-        present_frame(draw_game);
+        present_frame(draw_game_frame, nullptr);
         if (game_state.game_mode == MODE_CPU_CPU)
             game_state.cpu_side = other_side(game_state.cpu_side);
     }

@@ -14,7 +14,7 @@ static void quit_on_request() {
 }
 
 static void present_game() {
-    present_frame(draw_game);
+    present_frame(draw_game_frame, nullptr);
 }
 
 void install_upward_hooks() {

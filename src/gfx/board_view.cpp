@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "game/game_state.h"
 #include "gfx/font.h"
@@ -59,20 +63,87 @@ void draw_arrow(int x, int y, int which) {
     blit_at(arrow_pictures[which], x - ARROW_SIZE / 2, top, ARROW_SIZE, ARROW_SIZE);
 }
 
+// A cell as the two blits of a pit leave it on the clean board picture, kept for each count up to
+// a full picture and copied from then on: a blend depends on nothing but the two pixels it
+// mixes, so the copy is the same. (The frame's left edge under the first column is drawn again
+// over it at the end, whatever its colour.) A cell that a stack reaches into from an earlier pit
+// is not clean, and is blitted.
+constexpr int CELL_PIXELS = CELL_SIZE * CELL_SIZE;
+struct free_cell {
+    void operator()(uint16_t *pixels) const { std::free(pixels); }
+};
+using composed_cell = std::unique_ptr<uint16_t[], free_cell>;
+static std::array<std::array<composed_cell, STACK_SIZE + 1>, PIT_COUNT> composed_cells;
+static uint32_t composed_generation = 0;
+
+using cell_flags = std::array<bool, PIT_COUNT>;
+
+static int row_y(int row) {
+    return row == 0 ? NORTH_ROW_Y : SOUTH_ROW_Y;
+}
+
+static void forget_composed_cells() {
+    for (auto &cell : composed_cells)
+        for (auto &count : cell)
+            count.reset();
+}
+
+static void copy_cell_to_screen(const uint16_t *cell, int x, int y) {
+    for (int r = 0; r < CELL_SIZE; ++r)
+        std::memcpy(pixel_at(x, y + r), cell + r * CELL_SIZE, CELL_SIZE * sizeof(uint16_t));
+}
+
+static void keep_cell(composed_cell &cell, int x, int y) {
+    cell.reset(static_cast<uint16_t *>(std::malloc(CELL_PIXELS * sizeof(uint16_t))));
+    if (!cell)
+        return; // no memory: this count stays with the blits
+    for (int r = 0; r < CELL_SIZE; ++r)
+        std::memcpy(cell.get() + r * CELL_SIZE, pixel_at(x, y + r), CELL_SIZE * sizeof(uint16_t));
+}
+
+// A stack's pictures step one pixel right and down each, into the cells beside and below.
+static void cover_cells_reached(int x, int y, int n, cell_flags &covered) {
+    const int reach = (n - 1) / STACK_SIZE;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < ROW_PITS; ++column) {
+            const int cx = BOARD_LEFT + CELL_SIZE * column;
+            const int cy = row_y(row);
+            if (cx < x + CELL_SIZE + reach && x < cx + CELL_SIZE && cy < y + CELL_SIZE + reach &&
+                y < cy + CELL_SIZE)
+                covered[row * ROW_PITS + column] = true;
+        }
+}
+
+static void draw_pit(int row, int column, int n, cell_flags &covered) {
+    const int x = BOARD_LEFT + CELL_SIZE * column;
+    const int y = row_y(row);
+    const int cell = row * ROW_PITS + column;
+    const bool composable = prepared_pictures_enabled && n <= STACK_SIZE && !covered[cell];
+    if (composable && composed_cells[cell][n]) {
+        copy_cell_to_screen(composed_cells[cell][n].get(), x, y);
+        return;
+    }
+    draw_stones(x, y, 0);
+    draw_stones(x, y, n);
+    if (n > STACK_SIZE)
+        cover_cells_reached(x, y, n, covered);
+    else if (composable)
+        keep_cell(composed_cells[cell][n], x, y);
+}
+
 void draw_board() {
     show_board_picture();
     const auto frame_color = static_cast<uint32_t>(game_state.board_color);
     draw_frame(BOARD_LEFT, FRAME_TOP, FRAME_WIDTH, FRAME_HEIGHT, frame_color);
-    for (int k = 0; k < ROW_PITS; ++k) {
-        const int x = BOARD_LEFT + CELL_SIZE * k;
-        draw_stones(x, NORTH_ROW_Y, 0);
-        draw_stones(x, NORTH_ROW_Y, game_state.pits[PIT_COUNT - 1 - k]);
+    if (composed_generation != picture_generation) {
+        forget_composed_cells();
+        composed_generation = picture_generation;
     }
-    for (int k = 0; k < ROW_PITS; ++k) {
-        const int x = BOARD_LEFT + CELL_SIZE * k;
-        draw_stones(x, SOUTH_ROW_Y, 0);
-        draw_stones(x, SOUTH_ROW_Y, game_state.pits[k]);
-    }
+    cell_flags covered{};
+    for (int k = 0; k < ROW_PITS; ++k)
+        draw_pit(0, k, game_state.pits[PIT_COUNT - 1 - k], covered);
+    for (int k = 0; k < ROW_PITS; ++k)
+        draw_pit(1, k, game_state.pits[k], covered);
     draw_arrow(CELL_SIZE * game_state.cursor[NORTH] + ARROW_COLUMN_0_X, NORTH_ROW_Y, 0);
     draw_arrow(CELL_SIZE * game_state.cursor[SOUTH] + ARROW_COLUMN_0_X, BOARD_BOTTOM, 1);
     // The first column of cells covers the frame's left edge.
@@ -105,4 +176,8 @@ void draw_status() {
 void draw_game() {
     draw_board();
     draw_status();
+}
+
+void draw_game_frame(const void *) {
+    draw_game();
 }

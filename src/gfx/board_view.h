@@ -6,5 +6,7 @@
 void draw_board();
 void draw_status();
 void draw_game();
+// draw_game as present_frame takes it; it reads game_state and nothing else.
+void draw_game_frame(const void *);
 void draw_stones(int x, int y, int n);
 void draw_arrow(int x, int y, int which);

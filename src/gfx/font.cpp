@@ -9,6 +9,8 @@
 #include "gfx/text_characters.h"
 
 SDL_Surface *text_backdrop = nullptr;
+const uint16_t *text_backdrop_colors = nullptr;
+int text_backdrop_pitch_pixels = 0;
 
 static const uint8_t *glyph_rows(uint8_t code) {
     return font_6x10_glyphs.data() + code * FONT_HEIGHT;
@@ -22,10 +24,14 @@ void print_text(int x, int y, const char *text, uint32_t color) {
     const auto value = static_cast<uint16_t>(color);
     for (auto p = reinterpret_cast<const uint8_t *>(text); *p; ++p, x += FONT_WIDTH) {
         const uint8_t *glyph = glyph_rows(*p);
-        for (int r = 0; r < FONT_HEIGHT; ++r)
+        uint16_t *row = pixel_at(x, y);
+        for (int r = 0; r < FONT_HEIGHT; ++r, row += SCREEN_PITCH_PIXELS) {
+            if (glyph[r] == 0)
+                continue;
             for (int k = 0; k < FONT_WIDTH; ++k)
                 if (glyph_bit(glyph, r, k))
-                    *pixel_at(x + k, y + r) = value;
+                    row[k] = value;
+        }
     }
 }
 
@@ -57,6 +63,16 @@ static uint32_t backdrop_color(int px, int py) {
 
 static void draw_opaque_cell(int x, int y, uint8_t code, uint16_t ink) {
     const uint8_t *glyph = glyph_rows(code);
+    if (text_backdrop_colors) {
+        const uint16_t *back = text_backdrop_colors + y * text_backdrop_pitch_pixels + x;
+        uint16_t *row = pixel_at(x, y);
+        for (int r = 0; r < FONT_HEIGHT; ++r, row += SCREEN_PITCH_PIXELS) {
+            for (int k = 0; k < FONT_WIDTH; ++k)
+                row[k] = glyph_bit(glyph, r, k) ? ink : back[k];
+            back += text_backdrop_pitch_pixels;
+        }
+        return;
+    }
     for (int r = 0; r < FONT_HEIGHT; ++r)
         for (int k = 0; k < FONT_WIDTH; ++k)
             *pixel_at(x + k, y + r) =

@@ -17,6 +17,10 @@ extern const std::array<uint8_t, FONT_GLYPH_BYTES> font_6x10_glyphs;
 
 // The full-screen picture last shown behind menu or help text, or nullptr.
 extern SDL_Surface *text_backdrop;
+// The colours the opaque text takes from text_backdrop, map_color of each pixel, in rows of
+// text_backdrop_pitch_pixels; nullptr when the text maps the picture's pixels itself.
+extern const uint16_t *text_backdrop_colors;
+extern int text_backdrop_pitch_pixels;
 
 // True when the picture covers the whole screen with pixels that begin with their red, green and
 // blue bytes (24- or 32-bit truecolour), which is what the opaque text reads from a backdrop.

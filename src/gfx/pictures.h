@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 struct SDL_Surface;
 
@@ -31,6 +32,12 @@ SDL_Surface *load_png_picture(const char *path);
 // load_png_picture.
 using picture_loader_fn = SDL_Surface *(*)(const char *path);
 void set_picture_loader(picture_loader_fn loader);
+
+// Drawing goes through copies prepared once in the screen's format, which give the same pixels
+// as the loaded pictures' blits; false draws with those blits, as the tests compare.
+extern bool prepared_pictures_enabled;
+// Moves on whenever the pictures are forgotten, so that what was made from them is made again.
+extern uint32_t picture_generation;
 
 // Frees every picture and lets each be loaded again on its next use, as at start-up. The game
 // keeps its pictures for the run; tests and fuzzing start afresh with this.

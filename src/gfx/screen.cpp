@@ -10,10 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/font.h"
-#include "gfx/pictures.h"
 #include "gfx/window_icon.h"
-#include "platform/quit_request.h"
 
 SDL_Surface *screen = nullptr;
 SDL_Surface *window_surface = nullptr;
@@ -158,16 +155,6 @@ int open_screen() {
     return 1;
 }
 
-int start_video() {
-    hold_hangup_signal();
-    const int opened = open_screen();
-    release_hangup_signal();
-    if (!opened)
-        return 0;
-    show_splash();
-    return 1;
-}
-
 void quit_program(int status) {
     SDL_Quit();
     std::exit(status);
@@ -193,18 +180,21 @@ int flip_screen() {
 // a row, deliberately, as the game has always shown them: the splash and each help page twice,
 // the black screen after the menu twice, the board twice before a screenshot and ten times after
 // the menu. A repeat draws the same picture again, so nothing on screen changes by it.
-void present_frame(void (*draw)(), int times) {
+void present_frame(frame_draw_fn draw, const void *what, int times) {
     for (int i = 0; i < times; ++i) {
-        draw();
+        draw(what);
         flip_screen();
     }
 }
 
 void fill_screen(uint32_t color) {
+    // Two pixels a store: the same memory, half the stores.
+    using pixel_pair = uint32_t __attribute__((may_alias));
     const auto value = static_cast<uint16_t>(color);
-    uint16_t *p = pixel_at(0, 0);
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
-        p[i] = value;
+    const pixel_pair pair = uint32_t{value} << 16 | value;
+    auto *p = static_cast<pixel_pair *>(screen->pixels);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT / 2; ++i)
+        p[i] = pair;
 }
 
 void draw_frame(int x, int y, int w, int h, uint32_t color) {

@@ -24,17 +24,16 @@ extern SDL_Surface *screen;
 extern SDL_Surface *window_surface;
 extern int window_scale;
 
-// The display without the splash: SDL, joystick events, the font, the 320x240 16-bit surface.
-// Returns 1 when the screen is open.
+// SDL, joystick events, the 320x240 16-bit surface. Returns 1 when the screen is open.
 int open_screen();
-// open_screen, then the splash. Returns 1 when the display is open and the splash was shown.
-int start_video();
 [[noreturn]] void quit_program(int status);
 
 uint32_t map_color(int r, int g, int b);
 int flip_screen();
-// Draws a whole frame with draw and flips it, times times in a row.
-void present_frame(void (*draw)(), int times = 1);
+// Draws a whole frame: what is whatever the drawing reads (or nullptr), passed back to it.
+using frame_draw_fn = void (*)(const void *what);
+// Draws a whole frame with draw and what, and flips it, times times in a row.
+void present_frame(frame_draw_fn draw, const void *what, int times = 1);
 void fill_screen(uint32_t color);
 void draw_frame(int x, int y, int w, int h, uint32_t color);
 

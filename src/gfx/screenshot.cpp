@@ -190,6 +190,10 @@ static bool write_png_rows(png_structp png, png_infop info, FILE *file) {
     png_init_io(png, file);
     png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The game stands still while the file is written: zlib's fastest level over unfiltered rows
+    // takes under a fifth of the default level's instructions, for a file about a sixth larger.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         convert_row(y);

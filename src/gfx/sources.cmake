@@ -5,6 +5,7 @@ list(APPEND MANCALA_CORE_SOURCES
   src/gfx/text_characters.cpp)
 list(APPEND MANCALA_DISPLAY_SOURCES
   src/gfx/board_view.cpp
+  src/gfx/display.cpp
   src/gfx/font.cpp
   src/gfx/font_glyphs.cpp
   src/gfx/pictures.cpp

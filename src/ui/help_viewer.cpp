@@ -40,8 +40,12 @@ static void scroll_help(button_mask mask) {
     }
 }
 
+static void draw_help_frame(const void *) {
+    draw_help_page();
+}
+
 int help_viewer_pass(help_viewer_state &state) {
-    present_frame(draw_help_page, 2);
+    present_frame(draw_help_frame, nullptr, 2);
     // Deliberately, readings with nothing held never reach the filter, so a release does not
     // reset it: the same button pressed again within the window is ignored.
     button_sample sample;

@@ -96,16 +96,18 @@ void draw_settings_menu() {
     }
 }
 
-static const char *menu_message_text = "";
-static uint32_t menu_message_color = 0;
+struct menu_message {
+    const char *text;
+    uint32_t color;
+};
 
-static void draw_menu_with_message() {
+static void draw_menu_with_message(const void *what) {
+    const auto &message = *static_cast<const menu_message *>(what);
     draw_settings_menu();
-    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, menu_message_text, menu_message_color);
+    print_text_on_backdrop(MENU_MESSAGE_X, MENU_MESSAGE_Y, message.text, message.color);
 }
 
 void present_menu_message(const char *text, uint32_t color) {
-    menu_message_text = text;
-    menu_message_color = color;
-    present_frame(draw_menu_with_message);
+    const menu_message message{text, color};
+    present_frame(draw_menu_with_message, &message);
 }

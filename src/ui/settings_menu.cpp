@@ -34,13 +34,13 @@ static int32_t step_setting(const setting &s, int32_t value, bool up) {
     return value;
 }
 
-static void draw_black() {
+static void draw_black(const void *) {
     fill_screen(map_color(0, 0, 0));
 }
 
 static void leave_settings_menu() {
     wait_release();
-    present_frame(draw_black, 2);
+    present_frame(draw_black, nullptr, 2);
 }
 
 void apply_menu_settings() {
@@ -147,6 +147,9 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
     if (!accept_reading(state.repeats, sample))
         return 0;
     const button_mask mask = sample.mask;
+    // Whatever a button does may change the menu or draw over it.
+    if (mask != 0)
+        state.shown = false;
 
     if ((mask & BUTTON_QUIT_COMBO) == BUTTON_QUIT_COMBO)
         quit_program(0);
@@ -175,8 +178,16 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
     return 1;
 }
 
+static void draw_menu_frame(const void *) {
+    draw_settings_menu();
+}
+
 int settings_menu_pass(settings_menu_state &state) {
-    present_frame(draw_settings_menu);
+    // Only a button acted on changes the menu: until then the frame shown is the same.
+    if (!state.shown) {
+        present_frame(draw_menu_frame, nullptr);
+        state.shown = true;
+    }
     button_sample sample;
     read_buttons(&sample);
     const int left = act_on_menu_reading(state, sample);

@@ -14,6 +14,7 @@ constexpr uint32_t MENU_MESSAGE_US = 1000000;
 // What the menu keeps from one pass to the next within one opening.
 struct settings_menu_state {
     repeat_filter repeats{MENU_REPEAT_US};
+    bool shown = false; // the screen shows the menu as it stands
 };
 
 // Runs the settings menu until the player leaves it; returns 1. Does not return on quit.

@@ -5,16 +5,22 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "game/availability.h"
 #include "game/game_state.h"
+#include "game/game_view.h"
+#include "game/selected_pit.h"
 #include "gfx/board_view.h"
 #include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "support/dummy_screen.h"
+#include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 
@@ -177,6 +183,112 @@ TEST_F(BoardView, StatusLinesForEachModeAndState) {
         expect_line(20, c.state_line, c.state_color);
         expect_line(30, c.side_line, c.side_color);
     }
+}
+
+// The game's own artwork, whose stones blend their soft edges into the board: drawn through
+// the prepared copies and the composed cells, every frame must be the one that the loaded
+// pictures' plain blits give.
+class BoardOverTheArtwork : public BoardView {
+  protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<temp_dir>();
+        std::filesystem::copy(assets_dir(), folder->path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void TearDown() override { prepared_pictures_enabled = true; }
+
+    // Over a screen of another colour each time, so that nothing left from before can pass.
+    static std::vector<uint16_t> game_drawn(bool prepared) {
+        prepared_pictures_enabled = prepared;
+        fill_screen(prepared ? 0x5A5A : 0xA5A5);
+        draw_game();
+        prepared_pictures_enabled = true;
+        return screen_pixels();
+    }
+
+    static std::string first_difference(const std::vector<uint16_t> &shown,
+                                        const std::vector<uint16_t> &blitted) {
+        int differing = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != blitted[i] && differing++ == 0)
+                first = i;
+        if (differing == 0)
+            return "";
+        return std::to_string(differing) + " pixels differ, the first at (" +
+               std::to_string(first % SCREEN_WIDTH) + ", " + std::to_string(first / SCREEN_WIDTH) +
+               ")";
+    }
+
+    // The first frame of a board makes what it has not met before; the second one copies it.
+    static void expect_frames_as_blitted(const std::string &what) {
+        const std::vector<uint16_t> blitted = game_drawn(false);
+        for (const char *frame : {"first", "second"})
+            EXPECT_EQ(first_difference(game_drawn(true), blitted), "") << what << ", " << frame;
+    }
+
+    static std::unique_ptr<temp_dir> folder;
+};
+
+std::unique_ptr<temp_dir> BoardOverTheArtwork::folder;
+
+// Every stone of a game begun with the most stones per pit that the settings file allows (10).
+constexpr int MOST_STONES_IN_A_PIT = PIT_COUNT * 10;
+
+TEST_F(BoardOverTheArtwork, EveryStoneCountDrawsAsTheBlitsOfTheLoadedPictures) {
+    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        game_state.game_rules = rules;
+        for (int n = 0; n <= MOST_STONES_IN_A_PIT; ++n) {
+            // Count n in a pit that goes round the board, among every small count beside it,
+            // so that stacks reach into cells that were composed without them.
+            const int pit = n % PIT_COUNT;
+            for (int p = 0; p < PIT_COUNT; ++p)
+                game_state.pits[p] = p == pit ? n : (n + 5 * p) % (STONE_PICTURE_COUNT + 1);
+            game_state.cursor = {n % ROW_PITS, (n / ROW_PITS) % ROW_PITS};
+            expect_frames_as_blitted("rules " + std::to_string(rules) + ", " + std::to_string(n) +
+                                     " stones in pit " + std::to_string(pit));
+            game_state.pits.fill(n);
+            expect_frames_as_blitted("rules " + std::to_string(rules) + ", " + std::to_string(n) +
+                                     " stones in every pit");
+        }
+    }
+}
+
+TEST_F(BoardOverTheArtwork, ANewFrameColourIsDrawnUnderTheFirstColumnAgain) {
+    for (const uint32_t color : {0u, map_color(255, 0, 0), 0u, map_color(0, 255, 0)}) {
+        game_state.board_color = static_cast<int32_t>(color);
+        expect_frames_as_blitted("frame colour " + std::to_string(color));
+    }
+}
+
+TEST_F(BoardOverTheArtwork, EverySowingStepOfPlayedGamesDrawsAsTheBlits) {
+    const pause_recorder pauses; // no step sleeps
+    static int steps;
+    steps = 0;
+    void (*const saved_step)() = game_view_step;
+    game_view_step = [] {
+        ++steps;
+        expect_frames_as_blitted("step " + std::to_string(steps));
+    };
+    std::mt19937 random(20261230u);
+    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        game_state.game_rules = rules;
+        game_state.init_stones = 6;
+        new_game();
+        while (!no_move_available() && !HasFailure()) {
+            int column;
+            do
+                column = static_cast<int>(random() % ROW_PITS);
+            while (!pit_is_playable(game_state.side_to_move,
+                                    pit_under_cursor(game_state.side_to_move, column)));
+            game_state.cursor[game_state.side_to_move] = column;
+            play_selected_pit();
+        }
+    }
+    game_view_step = saved_step;
+    EXPECT_GT(steps, 100);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gfx/board_view.h"
 #include "gfx/font.h"
@@ -358,6 +360,104 @@ TEST_F(Pictures, AnythingButARegularFileCountsAsMissing) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "^unable to load \\./images/stone02-50x50\\.png\n$");
+}
+
+// A screen of many colours, so that a picture that lets it show through mixes with it.
+void paint_pattern() {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            *pixel_at(x, y) = static_cast<uint16_t>(x * 7 + y * 331);
+}
+
+// 256 colours at most, so that the palettised file holds them all; alpha as the case wants.
+rgba tile_colour(int x, int y, bool see_through) {
+    return {uint8_t(x % 16 * 17), uint8_t(y % 16 * 17), uint8_t((x / 16 + y / 16) % 2 * 200),
+            uint8_t(see_through ? (x + 3 * y) % 256 : 255)};
+}
+
+// Drawn through the prepared copies or by the plain blit, every format a PNG loads in must give
+// the blit's pixels; a picture whose blit mixes with the screen below is never prepared.
+TEST_F(Pictures, AFullScreenPictureOfAnyFormatDrawsAsItsBlit) {
+    const struct {
+        const char *what;
+        int width, height, color_type;
+        bool see_through;
+    } cases[] = {
+        {"24-bit RGB", 320, 240, PNG_COLOR_TYPE_RGB, false},
+        {"32-bit RGBA, opaque", 320, 240, PNG_COLOR_TYPE_RGBA, false},
+        {"32-bit RGBA, see-through", 320, 240, PNG_COLOR_TYPE_RGBA, true},
+        {"palettised", 320, 240, PNG_COLOR_TYPE_PALETTE, false},
+        {"grey", 320, 240, PNG_COLOR_TYPE_GRAY, false},
+        {"grey, see-through", 320, 240, PNG_COLOR_TYPE_GRAY_ALPHA, true},
+        {"smaller both ways", 100, 60, PNG_COLOR_TYPE_RGB, false},
+        {"one row", 320, 1, PNG_COLOR_TYPE_RGBA, true},
+    };
+    open_test_screen();
+    for (const auto &c : cases) {
+        write_test_png_in_format("board.png", c.width, c.height, c.color_type,
+                                 [&](int x, int y) { return tile_colour(x, y, c.see_through); });
+        forget_pictures();
+        std::vector<uint16_t> blitted;
+        for (const bool prepared : {false, true, true}) {
+            prepared_pictures_enabled = prepared;
+            paint_pattern();
+            show_board_picture();
+            if (!prepared)
+                blitted = screen_pixels();
+            else
+                EXPECT_TRUE(screen_pixels() == blitted) << c.what;
+        }
+        prepared_pictures_enabled = true;
+    }
+}
+
+// The opaque text takes each backdrop pixel as map_color of its red, green and blue bytes.
+TEST_F(Pictures, TextOverAPreparedBackdropTakesThePicturesMappedColours) {
+    const struct {
+        const char *what;
+        int color_type;
+        bool game_artwork;
+    } cases[] = {
+        {"24-bit RGB", PNG_COLOR_TYPE_RGB, false},
+        {"32-bit RGBA", PNG_COLOR_TYPE_RGBA, false},
+        {"the game's own pictures", PNG_COLOR_TYPE_RGB, true},
+    };
+    std::string glyphs;
+    for (int code = 1; code < 256; ++code)
+        glyphs += static_cast<char>(code);
+    open_test_screen();
+    for (const auto &c : cases) {
+        for (const char *name : {"help.png", "background.png"}) {
+            if (c.game_artwork)
+                std::filesystem::copy_file(assets_dir() + "/" + name, name,
+                                           std::filesystem::copy_options::overwrite_existing);
+            else
+                write_test_png_in_format(name, 320, 240, c.color_type, [](int x, int y) {
+                    return rgba{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255};
+                });
+        }
+        forget_pictures();
+        std::vector<std::vector<uint16_t>> mapped; // the rows as the plain rule draws them
+        for (const bool prepared : {false, true}) {
+            prepared_pictures_enabled = prepared;
+            size_t drawn = 0;
+            for (void (*show)() : {show_help_picture, show_background_picture})
+                for (int row = 0; row < 24; ++row, ++drawn) {
+                    show();
+                    // Every glyph, each row from another place, so every pixel is covered.
+                    const size_t from = (row * 53) % glyphs.size();
+                    const std::string line = (glyphs + glyphs).substr(from, 53);
+                    print_text_on_backdrop(0, 10 * row, line.c_str(), map_color(0, 255, 255));
+                    const std::vector<uint16_t> cells(pixel_at(0, 10 * row),
+                                                      pixel_at(0, 10 * row + 10));
+                    if (!prepared)
+                        mapped.push_back(cells);
+                    else
+                        EXPECT_TRUE(cells == mapped[drawn]) << c.what << ", row " << row;
+                }
+        }
+        prepared_pictures_enabled = true;
+    }
 }
 
 class Splash : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "gfx/display.h"
 #include "gfx/screen.h"
 #include "support/dummy_screen.h"
 

@@ -37,6 +37,10 @@ uint16_t screen_pixel(int x, int y) {
     return *pixel_at(x, y);
 }
 
+std::vector<uint16_t> screen_pixels() {
+    return {pixel_at(0, 0), pixel_at(0, 0) + SCREEN_WIDTH * SCREEN_HEIGHT};
+}
+
 std::string assets_dir() {
     return MANCALA_ASSETS_DIR;
 }

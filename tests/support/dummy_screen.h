@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Opens the real 320x240 surface on SDL's dummy back-end, once per test process.
 void open_test_screen();
@@ -13,5 +14,7 @@ void push_key(uint8_t scancode, bool down);
 // Empties the event queue and forgets held buttons.
 void reset_input();
 uint16_t screen_pixel(int x, int y);
+// Every pixel of the screen as it is now, row after row.
+std::vector<uint16_t> screen_pixels();
 // Folder of the game's pictures and texts in the source tree.
 std::string assets_dir();

@@ -211,6 +211,30 @@ TEST_F(SettingsMenu, WithNothingHeldAPassSleepsUntilTheNextEvent) {
     EXPECT_EQ(menu_selection, MENU_SAVE_CONFIG);
 }
 
+// Only a button acted on changes what the menu shows: until then a pass draws nothing, so a mark
+// left on the screen stays; the pass after a button draws the menu again, message or not.
+TEST_F(SettingsMenu, AMenuLeftAloneIsNotDrawnAgainUntilAButtonActs) {
+    open();
+    settings_menu_pass(state);
+    const uint16_t drawn = screen_pixel(300, 230);
+    const auto mark = static_cast<uint16_t>(drawn ^ 0xFFFF);
+    *pixel_at(300, 230) = mark;
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(settings_menu_pass(state), 0);
+    EXPECT_EQ(screen_pixel(300, 230), mark) << "drawn again with nothing changed";
+    EXPECT_EQ(press({KEY_ENTER}), 0); // alone it does nothing
+    EXPECT_EQ(screen_pixel(300, 230), mark) << "a pass draws before it reads";
+    settings_menu_pass(state);
+    EXPECT_EQ(screen_pixel(300, 230), drawn);
+
+    menu_selection = MENU_SAVE_CONFIG;
+    press({KEY_LEFTCTRL});
+    const uint32_t yellow = map_color(255, 255, 0);
+    ASSERT_GT(count_lit_pixels(140, 100, 211, 109, yellow).matching, 0);
+    settings_menu_pass(state);
+    EXPECT_EQ(count_lit_pixels(140, 100, 211, 109, yellow).matching, 0) << "the message stayed";
+}
+
 TEST_F(SettingsMenu, SelectionWrapsAtBothEnds) {
     const struct {
         int start;
