@@ -3,9 +3,8 @@
 
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -50,12 +49,13 @@ bool finish_file_replacement(file_replacement &replacement, bool complete);
 // file is synced and closed under its temporary name (removed on failure; false then).
 bool complete_new_file(file_replacement &replacement, bool complete);
 
-// What stood at a name when it was looked at, to tell later whether it is still the same.
+// What stood at a name when it was looked at, to tell later whether it is still the same. Fixed
+// widths: dev_t and ino_t change size with _FILE_OFFSET_BITS, which not every file sets.
 struct file_identity {
     bool exists = false;
     bool regular = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
     timespec written{};
 };
 file_identity identify_file(const char *path);

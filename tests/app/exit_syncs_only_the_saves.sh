@@ -6,7 +6,7 @@
 # every file system waits for whatever other programs left unwritten. Exit status 77 (skipped)
 # when strace is not installed.
 set -u
-# shellcheck source=../support/traced_game.sh
+# shellcheck source-path=SCRIPTDIR source=../support/traced_game.sh
 . "$(dirname "$0")/../support/traced_game.sh"
 
 start_traced_game "$1" sync,syncfs,openat -y

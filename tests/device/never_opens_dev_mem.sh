@@ -4,7 +4,7 @@
 # Starts the game under strace in a copy of its run folder (given as $1) and fails if any file
 # call names /dev/mem. Exit status 77 (skipped) when strace is not installed.
 set -u
-# shellcheck source=../support/traced_game.sh
+# shellcheck source-path=SCRIPTDIR source=../support/traced_game.sh
 . "$(dirname "$0")/../support/traced_game.sh"
 
 # The game waits in its menu for keys that never come on the dummy display, so it is stopped

@@ -128,6 +128,15 @@ class game_flow : public ::testing::Test {
             press(game, key);
     }
 
+    // From the board: the menu's "Save Screenshot", and screenshot n read back once written.
+    bool save_screenshot_from_the_board(int n, rgb_image &image) {
+        press(game, "Escape");
+        if (!menu_shows_selected("Back to game") || !select_menu_item("Save Screenshot"))
+            return false;
+        press(game, "Control_L");
+        return read_screenshot(n, image);
+    }
+
     // Waits for screenshot n to be written whole and reads it.
     bool read_screenshot(int n, rgb_image &image) {
         const std::string path = folder + "/scr/screenshot_" + std::to_string(n) + ".png";

@@ -118,12 +118,8 @@ TEST_F(GameFlow, TheComputerAnswersAMoveOfSouth) {
     ASSERT_TRUE(board_shows_score("North 00 South 00"));
     press(game, "Control_L"); // South plays pit 0
     // The loop lets North move before it reads the next key.
-    press(game, "Escape");
-    ASSERT_TRUE(menu_shows_selected("Back to game"));
-    ASSERT_TRUE(select_menu_item("Save Screenshot"));
-    press(game, "Control_L");
     rgb_image shot;
-    ASSERT_TRUE(read_screenshot(0, shot));
+    ASSERT_TRUE(save_screenshot_from_the_board(0, shot));
     EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
     board_pictures pictures;
     ASSERT_TRUE(load_board_pictures(folder, pictures));
@@ -164,6 +160,34 @@ TEST_F(GameFlow, ReturnTabAndBackspaceTogetherQuitFromTheMenu) {
     ASSERT_TRUE(menu_shows_selected("Back to game"));
     press_together(game, {"Return", "Tab", "BackSpace"});
     EXPECT_EQ(wait_for_exit(game, 10000), 0);
+}
+
+// A 15-bit display gives the window, and so the screen, an RGB555 format: the screenshot still
+// holds what the window shows, to the low bits its 5-bit channels lack.
+class FifteenBitDisplay : public game_flow {
+  protected:
+    void SetUp() override { set_up_on("320x240x15"); }
+};
+
+TEST_F(FifteenBitDisplay, TheScreenshotHoldsWhatTheWindowShows) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    press(game, "Control_L");
+    ASSERT_TRUE(board_shows_score("North 00 South 00"));
+    rgb_image shot;
+    ASSERT_TRUE(save_screenshot_from_the_board(0, shot));
+    EXPECT_TRUE(shows_text(shot, 10, 180, "North 00 South 00", WHITE));
+    EXPECT_TRUE(shows_text(shot, 10, 30, "South to play", CYAN));
+    int differing = 0;
+    rgb_image window;
+    const bool same = wait_until(
+        [&] {
+            differing = capture_screen(game, window) ? count_pixels_apart(shot, window, 1, 7) : -1;
+            return differing == 0;
+        },
+        5000);
+    EXPECT_TRUE(same) << differing << " of 320x240 window pixels differ from the screenshot";
 }
 
 TEST_F(GameFlow, AMissingStonePictureEndsTheGameWithAMessage) {

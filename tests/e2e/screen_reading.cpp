@@ -106,3 +106,16 @@ bool shows_text(const rgb_image &image, int x, int y, const std::string &text, r
     }
     return true;
 }
+
+int count_pixels_apart(const rgb_image &screen, const rgb_image &window, int factor,
+                       int tolerance) {
+    const auto apart = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
+    int count = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) {
+            const rgb want = pixel_of(screen, x / factor, y / factor);
+            const rgb got = pixel_of(window, x, y);
+            count += apart(want.r, got.r) || apart(want.g, got.g) || apart(want.b, got.b);
+        }
+    return count;
+}

@@ -32,3 +32,7 @@ std::array<int, 12> read_pits(const rgb_image &image, const board_pictures &pict
 
 // True when every ink pixel of text drawn at (x, y) in the 6x10 font has about that colour.
 bool shows_text(const rgb_image &image, int x, int y, const std::string &text, rgb colour);
+
+// How many pixels of window, which shows screen enlarged factor times, differ from the screen's
+// pixel they show by more than tolerance in a channel.
+int count_pixels_apart(const rgb_image &screen, const rgb_image &window, int factor, int tolerance);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,21 +96,13 @@ TEST_F(ScaledWindow, FactorTwoShowsEveryPixelOfTheScreenshotAsATwoByTwoBlock) {
     // The board comes back once more after the screenshot; the window then holds the same frame.
     // sdl12-compat widens the 16-bit channels to 8 bits its own way: up to 7 apart.
     const int tolerance = runs_on_sdl12_compat(game) ? 7 : 0;
-    const auto apart = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     int differing = 0;
     rgb_image window;
     const bool same = wait_until(
         [&] {
-            if (!capture_area(game, 320 * FACTOR, 240 * FACTOR, window))
-                return false;
-            differing = 0;
-            for (int y = 0; y < window.height; ++y)
-                for (int x = 0; x < window.width; ++x) {
-                    const rgb want = pixel_of(shot, x / FACTOR, y / FACTOR);
-                    const rgb got = pixel_of(window, x, y);
-                    differing +=
-                        apart(want.r, got.r) || apart(want.g, got.g) || apart(want.b, got.b);
-                }
+            differing = capture_area(game, 320 * FACTOR, 240 * FACTOR, window)
+                            ? count_pixels_apart(shot, window, FACTOR, tolerance)
+                            : -1;
             return differing == 0;
         },
         5000);
