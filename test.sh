@@ -29,6 +29,8 @@ timeout 600 tests/board/check_board.sh "$stage" ||
 tests/cross/device_binary.sh "$stage"
 timeout 900 tests/web/check_web.sh ||
     { echo "test.sh: the web check failed or ran past its 15 minutes" >&2; exit 1; }
+# The web program's sources archive, packed from the sysroot that build used.
+tests/web/web_sources.sh dist/web
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
 tools/test_sanitizers.sh

@@ -70,7 +70,7 @@ fi
 # the sources archive, each with a .sha256 beside it. The same stage, sysroot and commit give the
 # same bytes. Prints the path of the handheld's archive.
 pack_release() {
-    local stage=$1 out=$2 version name pack stamp dsc sources
+    local stage=$1 out=$2 version name pack
     version=$(project_version)
     name=mancala-$version-mipsel
     pack=$(mktemp -d)
@@ -79,13 +79,8 @@ pack_release() {
     mkdir -p "$out" "$pack/$name" "$pack/$name-sources/debian"
     cp -a "$stage" "$pack/$name/mancala"
 
-    # Every source package of the sysroot but gcc's: libgcc's routines are under GCC's runtime
-    # library exception, which asks for no source, so only its notices go along.
-    sources=$(awk '$1 == "source" { print $3 }' "$sysroot/sources.txt")
-    local dscs=()
-    for dsc in $sources; do
-        dscs+=("$sysroot/../downloads/$dsc.dsc")
-    done
+    local dscs
+    mapfile -t dscs < <(recorded_dscs "$sysroot")
     tools/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
     cp -r "$sysroot/notices/libgcc" "$pack/$name/notices/libgcc"
     mkdir -p "$pack/$name/notices/mancala"
@@ -96,29 +91,16 @@ pack_release() {
     (cd "$pack/$name" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | xargs sha256sum >../sums)
     mv "$pack/sums" "$pack/$name/SHA256SUMS"
 
-    for dsc in $sources; do
-        case $dsc in gcc-*) continue ;; esac
-        cp "$sysroot/../downloads/$dsc.dsc" "$pack/$name-sources/debian/"
-        # What the .dsc lists and apt fetched, each checked against the .dsc's sum.
-        dsc_files "$sysroot/../downloads/$dsc.dsc" | while read -r _ file; do
-            [ -f "$sysroot/../downloads/$file" ] || continue
-            dsc_file_matches "$sysroot/../downloads/$dsc.dsc" "$file" || {
-                say "$file does not match its .dsc"
-                return 1
-            }
-            cp "$sysroot/../downloads/$file" "$pack/$name-sources/debian/"
-        done || return 1
-    done
+    # Every source package of the sysroot but gcc's: libgcc's routines are under GCC's runtime
+    # library exception, which asks for no source, so only its notices go along.
+    copy_checked_sources "$sysroot" "$pack/$name-sources/debian" 'gcc-*' || return 1
     cp "$sysroot/sources.txt" "$pack/$name-sources/sources.txt"
     write_source_archive "$pack/$name-sources/mancala-$version.tar.gz"
     sed "s/@VERSION@/$version/g" tools/device_sources.txt >"$pack/$name-sources/README.txt"
 
-    stamp=$(source_date_epoch)
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" --mode=go-w -C "$pack" \
-        -cf - "$name" | gzip -9n >"$pack/$name.tar.gz"
+    write_fixed_tar "$pack" "$name" | gzip -9n >"$pack/$name.tar.gz"
     # Its members are compressed already.
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" --mode=go-w -C "$pack" \
-        -cf "$pack/$name-sources.tar" "$name-sources"
+    write_fixed_tar "$pack" "$name-sources" >"$pack/$name-sources.tar"
     local file
     for file in "$name.tar.gz" "$name-sources.tar"; do
         (cd "$pack" && sha256sum "$file" >"$file.sha256")

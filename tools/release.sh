@@ -6,6 +6,7 @@
 #   mancala-VERSION-mipsel.tar.gz       the handheld's game (built for the device, never run here)
 #   mancala-VERSION-mipsel-sources.tar  the sources of the handheld's static program
 #   mancala-VERSION-web.tar.gz          the web page and the game it plays, with its notices
+#   mancala-VERSION-web-sources.tar     the sources of the web's program
 #   mancala-awari_VERSION_ARCH.deb      the Debian package
 #   mancala-VERSION-release-notes.md    this version's part of NEWS.md
 #   SHA256SUMS                          the sums of all of them
@@ -65,7 +66,9 @@ say "the web bundle"
     tail -30 "$work/web.log" >&2
     stop "the web build failed"
 }
-mv "$copy/dist/mancala-$version-web.tar.gz" "$staged/"
+for file in "mancala-$version-web.tar.gz" "mancala-$version-web-sources.tar"; do
+    mv "$copy/dist/$file" "$staged/"
+done
 
 say "the Debian package"
 jobs=$(build_jobs)

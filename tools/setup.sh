@@ -81,6 +81,13 @@ write_source_archive() {
     git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
 }
 
+# Writes folder $2 of folder $1 to standard output as a tar that is the same bytes wherever
+# and whenever it is made from the same files: fixed order, owners and times.
+write_fixed_tar() {
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(source_date_epoch)" \
+        --mode=go-w -C "$1" -cf - "$2"
+}
+
 # Prints the files that the Debian source package's .dsc $1 lists, as "SHA256 NAME" lines.
 dsc_files() {
     awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1, $3 }' "$1"
@@ -92,6 +99,33 @@ dsc_file_matches() {
     sum=$(dsc_files "$dsc" | awk -v n="$name" '$2 == n { print $1 }')
     [ -n "$sum" ] && [ -f "$(dirname "$dsc")/$name" ] &&
         [ "$(sha256sum <"$(dirname "$dsc")/$name" | cut -d' ' -f1)" = "$sum" ]
+}
+
+# Prints the path of each .dsc that the sysroot $1 records in its sources.txt, as fetched.
+recorded_dscs() {
+    awk -v d="$1/../downloads" '$1 == "source" { print d "/" $3 ".dsc" }' "$1/sources.txt"
+}
+
+# Copies into folder $2 the Debian source packages that the sysroot $1 records in its
+# sources.txt, those whose name matches the pattern $3 left out: each .dsc and what it lists
+# that apt fetched into the downloads beside the sysroot, every file checked against the .dsc.
+copy_checked_sources() {
+    local sysroot=$1 out=$2 skip=${3:-} package dsc_name dsc file
+    mkdir -p "$out"
+    while read -r _ package dsc_name; do
+        # shellcheck disable=SC2254 # the pattern is the caller's
+        case $package in $skip) continue ;; esac
+        dsc=$sysroot/../downloads/$dsc_name.dsc
+        cp "$dsc" "$out/" || return 1
+        while read -r _ file; do
+            [ -f "$sysroot/../downloads/$file" ] || continue
+            dsc_file_matches "$dsc" "$file" || {
+                echo "$file does not match $dsc_name.dsc" >&2
+                return 1
+            }
+            cp "$sysroot/../downloads/$file" "$out/" || return 1
+        done < <(dsc_files "$dsc")
+    done < <(awk '$1 == "source"' "$sysroot/sources.txt")
 }
 
 # How many compilers to run at once.

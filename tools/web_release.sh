@@ -5,8 +5,11 @@
 # program, its pictures, the help text) and notices/, the licences and notices of everything
 # built into the program, for any static server to serve as they are:
 #   python3 -m http.server -d dist/web
-# With --pack, dist/mancala-VERSION-web.tar.gz and its checksum as well. Prints dist/web's path
-# (or the archive's).
+# With --pack, dist/mancala-VERSION-web.tar.gz as well, and beside it
+# dist/mancala-VERSION-web-sources.tar: the Debian source packages of the sysroot as fetched, what
+# its recipe changes in them, and the game's own source at this commit; each with its checksum.
+# --pack-sources DIR packs the sources archive alone into DIR, building nothing but the sysroot.
+# Prints dist/web's path (or the bundle's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -16,8 +19,12 @@ pack=no
 case ${1:-} in
     "") ;;
     --pack) pack=yes ;;
+    --pack-sources)
+        [ $# -eq 2 ] || { echo "usage: $0 --pack-sources DIR" >&2; exit 2; }
+        pack=sources
+        ;;
     *)
-        echo "usage: $0 [--pack]" >&2
+        echo "usage: $0 [--pack | --pack-sources DIR]" >&2
         exit 2
         ;;
 esac
@@ -26,6 +33,34 @@ esac
 ensure_packages $WEB_PACKAGES >&2
 export NODE_PATH=/usr/share/nodejs
 sysroot=$(tools/web_sysroot.sh)
+version=$(project_version)
+
+# Packs the sources archive of the web's program into folder $1 (made if missing), with its
+# .sha256. The same sysroot and commit give the same bytes.
+pack_sources() {
+    local out=$1 name=mancala-$version-web-sources pack
+    pack=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is known now
+    trap "rm -rf '$pack'" RETURN
+    mkdir -p "$out" "$pack/$name/recipe"
+    copy_checked_sources "$sysroot" "$pack/$name/debian" || return 1
+    cp "$sysroot/sources.txt" "$pack/$name/sources.txt"
+    # What the sysroot's build changes in Debian's sources and how it configures them.
+    cp tools/web_sdl_canvas.patch tools/web_sysroot.sh tools/source_build.sh "$pack/$name/recipe/"
+    write_source_archive "$pack/$name/mancala-$version.tar.gz"
+    sed "s/@VERSION@/$version/g" tools/web_sources.txt >"$pack/$name/README.txt"
+    # Its members are compressed already.
+    write_fixed_tar "$pack" "$name" >"$pack/$name.tar"
+    (cd "$pack" && sha256sum "$name.tar" >"$name.tar.sha256")
+    mv "$pack/$name.tar" "$pack/$name.tar.sha256" "$out/"
+}
+
+if [ "$pack" = sources ]; then
+    pack_sources "$2"
+    realpath "$2/mancala-$version-web-sources.tar"
+    exit 0
+fi
+
 dir=build-web
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
@@ -49,10 +84,7 @@ cp web/index.html web/page.js web/page.css assets/help.txt "$out/"
 cp desktop/icons/mancala-32.png "$out/icon.png"
 cp "$dir"/run/mancala.js "$dir"/run/mancala.wasm "$dir"/run/mancala.data "$out/"
 # The sysroot's libraries are linked in, and emscripten's C and C++ runtime with them.
-dscs=()
-for dsc in $(awk '$1 == "source" { print $3 }' "$sysroot/sources.txt"); do
-    dscs+=("$sysroot/../downloads/$dsc.dsc")
-done
+mapfile -t dscs < <(recorded_dscs "$sysroot")
 tools/gather_notices.sh "$out/notices" "${dscs[@]}"
 mkdir -p "$out/notices/mancala" "$out/notices/emscripten"
 cp LICENSE "$out/notices/mancala/LICENSE"
@@ -63,6 +95,9 @@ cp /usr/share/doc/emscripten/copyright "$out/notices/emscripten/debian-copyright
     echo
     echo "mancala/: the game's own licence and those of its two fonts. emscripten/: Debian's"
     echo "copyright file of the compiler whose C and C++ runtime is built into the program."
+    echo
+    echo "The sources of the libraries built into the program, and the game's own, are in"
+    echo "mancala-$version-web-sources.tar, beside this release's mancala-$version-web.tar.gz."
 } >>"$out/notices/README.txt"
 sizes=$(cd "$out" && for f in mancala.wasm mancala.js mancala.data; do
     printf '%s %s KB, ' "$f" "$(($(gzip -9c "$f" | wc -c) / 1024))"
@@ -72,15 +107,12 @@ if [ "$pack" = no ]; then
     realpath "$out"
     exit 0
 fi
-version=$(project_version)
 name=mancala-$version-web
 stage=$dir/pack
 rm -rf "$stage"
 mkdir -p "$stage"
 cp -a "$out" "$stage/$name"
-# The same sources give the same archive: fixed owners, order and times.
-stamp=$(source_date_epoch)
-tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" --mode=go-w -C "$stage" -cf - "$name" |
-    gzip -9n >"dist/$name.tar.gz"
+write_fixed_tar "$stage" "$name" | gzip -9n >"dist/$name.tar.gz"
 (cd dist && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
+pack_sources dist
 realpath "dist/$name.tar.gz"

@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
+. tests/release/debian_sources.sh
 stage=$(realpath "$1")
 build=$(dirname "$stage")
 fail() {
@@ -81,27 +82,7 @@ done
 cmp -s "$game/notices/mancala/LICENSE" LICENSE || fail "notices/mancala/LICENSE is not the game's"
 
 # The sysroot's source packages, gcc's left out, each with every file its .dsc lists and sums.
-while read -r kind package dsc_name; do
-    [ "$kind" = source ] || continue
-    case $package in
-        gcc-*)
-            [ ! -e "$sources/debian/$dsc_name.dsc" ] || fail "gcc's source is in the sources archive"
-            continue
-            ;;
-    esac
-    dsc=$sources/debian/$dsc_name.dsc
-    [ -f "$dsc" ] || fail "the sources archive lacks $dsc_name.dsc"
-    cmp -s "$dsc" "$sysroot/../downloads/$dsc_name.dsc" || fail "$dsc_name.dsc is not as fetched"
-    dsc_files "$dsc" | while read -r _ file; do
-        # Only a file that the sysroot's record says could not be fetched may be missing.
-        if [ ! -f "$sources/debian/$file" ]; then
-            grep -q "^$package: the original tarball alone" "$sources/sources.txt" ||
-                fail "the sources archive lacks $file"
-            continue
-        fi
-        dsc_file_matches "$dsc" "$file" || fail "$file does not match $dsc_name.dsc"
-    done
-done <"$sources/sources.txt"
+check_debian_sources "$sysroot" "$sources/debian" 'gcc-*' || fail "the sources archive's debian/ is not the sysroot's"
 cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
 write_source_archive "$work/project.tar.gz"
 cmp -s "$sources/mancala-$version.tar.gz" "$work/project.tar.gz" ||

@@ -1,0 +1,34 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+# Sourced by the checks of the sources archives, after tools/setup.sh.
+
+# Fails, saying why, unless folder $2 holds the Debian source packages that the sysroot $1
+# records, those whose name matches the pattern $3 left out (and absent): each .dsc as fetched
+# and every file it lists with the sum it gives. Only a file of a package whose record says it
+# could not be fetched may be missing.
+check_debian_sources() {
+    local sysroot=$1 folder=$2 skip=${3:-} package dsc_name dsc file
+    while read -r _ package dsc_name; do
+        dsc=$folder/$dsc_name.dsc
+        # shellcheck disable=SC2254 # the pattern is the caller's
+        case $package in
+            $skip)
+                [ ! -e "$dsc" ] || { echo "$package's source is in the sources archive" >&2; return 1; }
+                continue
+                ;;
+        esac
+        [ -f "$dsc" ] || { echo "the sources archive lacks $dsc_name.dsc" >&2; return 1; }
+        cmp -s "$dsc" "$sysroot/../downloads/$dsc_name.dsc" ||
+            { echo "$dsc_name.dsc is not as fetched" >&2; return 1; }
+        while read -r _ file; do
+            if [ ! -f "$folder/$file" ]; then
+                grep -q "^$package: the original tarball alone" "$sysroot/sources.txt" ||
+                    { echo "the sources archive lacks $file" >&2; return 1; }
+                continue
+            fi
+            dsc_file_matches "$dsc" "$file" ||
+                { echo "$file does not match $dsc_name.dsc" >&2; return 1; }
+        done < <(dsc_files "$dsc")
+    done < <(awk '$1 == "source"' "$sysroot/sources.txt")
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: the Mancala maintainers
+# SPDX-License-Identifier: MIT
+# Packs the web program's sources archive twice, from two working folders into folders at
+# different paths, and fails unless both give the same bytes, its sum holds, it holds the web
+# sysroot's Debian source packages as their .dsc files list them, the recipe's changes to them
+# and the project's source at this commit, and the staged page's notices ($1, from
+# tools/web_release.sh) name it. Builds no program: the sysroot is the one the page was built on.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/setup.sh
+. tests/release/debian_sources.sh
+site=$(realpath "$1")
+fail() {
+    echo "web_sources: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tools/web_release.sh --pack-sources "$work/one" >/dev/null
+mkdir -p "$work/elsewhere/deeper"
+(cd "$work/elsewhere/deeper" && "$OLDPWD/tools/web_release.sh" --pack-sources "$work/two") >/dev/null
+version=$(project_version)
+name=mancala-$version-web-sources
+for file in "$name.tar" "$name.tar.sha256"; do
+    [ -f "$work/one/$file" ] || fail "$file was not made"
+    cmp -s "$work/one/$file" "$work/two/$file" || fail "two packings gave two different $file"
+done
+(cd "$work/one" && sha256sum --quiet -c "$name.tar.sha256") || fail "the archive does not match its .sha256"
+
+grep -qF "$name.tar" "$site/notices/README.txt" || fail "the page's notices do not name $name.tar"
+
+tar -xf "$work/one/$name.tar" -C "$work"
+sources=$work/$name
+sysroot=$(tools/web_sysroot.sh 2>/dev/null)
+grep -q '^source libsdl1.2 ' "$sysroot/sources.txt" || fail "the web sysroot records no SDL source"
+check_debian_sources "$sysroot" "$sources/debian" || fail "the sources archive's debian/ is not the sysroot's"
+cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
+for file in web_sdl_canvas.patch web_sysroot.sh source_build.sh; do
+    cmp -s "$sources/recipe/$file" "tools/$file" || fail "recipe/$file is not the one the sysroot was built by"
+done
+write_source_archive "$work/project.tar.gz"
+cmp -s "$sources/mancala-$version.tar.gz" "$work/project.tar.gz" ||
+    fail "the project's source in the sources archive is not this commit's"
+grep -qF "mancala-$version-web.tar.gz" "$sources/README.txt" || fail "README.txt names no web bundle"
+echo "web_sources: both packings alike; sources as fetched; the notices name the archive"
