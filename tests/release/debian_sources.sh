@@ -32,3 +32,24 @@ check_debian_sources() {
         done < <(dsc_files "$dsc")
     done < <(awk '$1 == "source"' "$sysroot/sources.txt")
 }
+
+# Runs the packing command $3 (a script of the project) with the arguments after it and a folder
+# of its own last, twice: into $1/one, and from a working folder elsewhere into $1/two, as two
+# checkouts would. Fails, saying why, unless each archive named in $2 and its .sha256 came out
+# both times alike, and the archive holds its sum.
+pack_twice_alike() {
+    local work=$1 archives=$2 script=$3 archive file
+    shift 3
+    "$script" "$@" "$work/one" >/dev/null || return 1
+    mkdir -p "$work/elsewhere/deeper"
+    (cd "$work/elsewhere/deeper" && "$OLDPWD/$script" "$@" "$work/two") >/dev/null || return 1
+    for archive in $archives; do
+        for file in "$archive" "$archive.sha256"; do
+            [ -f "$work/one/$file" ] || { echo "$file was not made" >&2; return 1; }
+            cmp -s "$work/one/$file" "$work/two/$file" ||
+                { echo "two packings gave two different $file" >&2; return 1; }
+        done
+        (cd "$work/one" && sha256sum --quiet -c "$archive.sha256") ||
+            { echo "$archive does not match its .sha256" >&2; return 1; }
+    done
+}

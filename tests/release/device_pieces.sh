@@ -19,17 +19,10 @@ fail() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tools/device_release.sh --pack "$stage" "$work/one" >/dev/null
-mkdir -p "$work/elsewhere/deeper"
-(cd "$work/elsewhere/deeper" && "$OLDPWD/tools/device_release.sh" --pack "$stage" "$work/two") >/dev/null
 version=$(project_version)
 name=mancala-$version-mipsel
-for file in "$name.tar.gz" "$name.tar.gz.sha256" "$name-sources.tar" "$name-sources.tar.sha256"; do
-    [ -f "$work/one/$file" ] || fail "$file was not made"
-    cmp -s "$work/one/$file" "$work/two/$file" || fail "two packings gave two different $file"
-done
-(cd "$work/one" && sha256sum --quiet -c "$name.tar.gz.sha256" "$name-sources.tar.sha256") ||
-    fail "an archive does not match its .sha256"
+pack_twice_alike "$work" "$name.tar.gz $name-sources.tar" tools/device_release.sh --pack "$stage" ||
+    fail "packing twice did not hold"
 
 mkdir "$work/unpacked"
 tar -xzf "$work/one/$name.tar.gz" -C "$work/unpacked"

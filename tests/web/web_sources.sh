@@ -18,16 +18,9 @@ fail() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tools/web_release.sh --pack-sources "$work/one" >/dev/null
-mkdir -p "$work/elsewhere/deeper"
-(cd "$work/elsewhere/deeper" && "$OLDPWD/tools/web_release.sh" --pack-sources "$work/two") >/dev/null
 version=$(project_version)
 name=mancala-$version-web-sources
-for file in "$name.tar" "$name.tar.sha256"; do
-    [ -f "$work/one/$file" ] || fail "$file was not made"
-    cmp -s "$work/one/$file" "$work/two/$file" || fail "two packings gave two different $file"
-done
-(cd "$work/one" && sha256sum --quiet -c "$name.tar.sha256") || fail "the archive does not match its .sha256"
+pack_twice_alike "$work" "$name.tar" tools/web_release.sh --pack-sources || fail "packing twice did not hold"
 
 grep -qF "$name.tar" "$site/notices/README.txt" || fail "the page's notices do not name $name.tar"
 
