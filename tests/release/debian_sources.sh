@@ -14,7 +14,8 @@ check_debian_sources() {
         # shellcheck disable=SC2254 # the pattern is the caller's
         case $package in
             $skip)
-                [ ! -e "$dsc" ] || { echo "$package's source is in the sources archive" >&2; return 1; }
+                [ ! -e "$dsc" ] ||
+                    { echo "$package's source is in the sources archive" >&2; return 1; }
                 continue
                 ;;
         esac

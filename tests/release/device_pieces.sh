@@ -75,7 +75,8 @@ done
 cmp -s "$game/notices/mancala/LICENSE" LICENSE || fail "notices/mancala/LICENSE is not the game's"
 
 # The sysroot's source packages, gcc's left out, each with every file its .dsc lists and sums.
-check_debian_sources "$sysroot" "$sources/debian" 'gcc-*' || fail "the sources archive's debian/ is not the sysroot's"
+check_debian_sources "$sysroot" "$sources/debian" 'gcc-*' ||
+    fail "the sources archive's debian/ is not the sysroot's"
 cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
 write_source_archive "$work/project.tar.gz"
 cmp -s "$sources/mancala-$version.tar.gz" "$work/project.tar.gz" ||

@@ -20,7 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 version=$(project_version)
 name=mancala-$version-web-sources
-pack_twice_alike "$work" "$name.tar" tools/web_release.sh --pack-sources || fail "packing twice did not hold"
+pack_twice_alike "$work" "$name.tar" tools/web_release.sh --pack-sources ||
+    fail "packing twice did not hold"
 
 grep -qF "$name.tar" "$site/notices/README.txt" || fail "the page's notices do not name $name.tar"
 
@@ -28,13 +29,16 @@ tar -xf "$work/one/$name.tar" -C "$work"
 sources=$work/$name
 sysroot=$(tools/web_sysroot.sh 2>/dev/null)
 grep -q '^source libsdl1.2 ' "$sysroot/sources.txt" || fail "the web sysroot records no SDL source"
-check_debian_sources "$sysroot" "$sources/debian" || fail "the sources archive's debian/ is not the sysroot's"
+check_debian_sources "$sysroot" "$sources/debian" ||
+    fail "the sources archive's debian/ is not the sysroot's"
 cmp -s "$sources/sources.txt" "$sysroot/sources.txt" || fail "sources.txt is not the sysroot's record"
 for file in web_sdl_canvas.patch web_sysroot.sh source_build.sh; do
-    cmp -s "$sources/recipe/$file" "tools/$file" || fail "recipe/$file is not the one the sysroot was built by"
+    cmp -s "$sources/recipe/$file" "tools/$file" ||
+        fail "recipe/$file is not the one the sysroot was built by"
 done
 write_source_archive "$work/project.tar.gz"
 cmp -s "$sources/mancala-$version.tar.gz" "$work/project.tar.gz" ||
     fail "the project's source in the sources archive is not this commit's"
-grep -qF "mancala-$version-web.tar.gz" "$sources/README.txt" || fail "README.txt names no web bundle"
+grep -qF "mancala-$version-web.tar.gz" "$sources/README.txt" ||
+    fail "README.txt names no web bundle"
 echo "web_sources: both packings alike; sources as fetched; the notices name the archive"
