@@ -244,40 +244,8 @@ unpack_source libsdl1.2
 )
 
 say "SDL_image"
-unpack_source sdl-image1.2
-(
-    cd "$work/sdl-image1.2"
-    mkdir -p obj
-    # PNG alone, linked directly: every other loader compiles to its "not this format" stub.
-    for src in IMG*.c; do
-        quietly "$CC" -O2 -DLOAD_PNG -I"$root/usr/include/SDL" -I"$root/usr/include" -c "$src" \
-            -o "obj/${src%.c}.o"
-    done
-    "$AR" rcs "$root/usr/lib/libSDL_image.a" obj/*.o
-    cp SDL_image.h "$root/usr/include/SDL/"
-)
-
-# Static libraries only: each .pc file names the whole closure, since pkg-config without
-# --static gives no private libraries.
-pc=$root/usr/lib/pkgconfig
-mkdir -p "$pc"
-version() { echo "$versions" | awk -v p="$1" '$2 == p { print $3 }'; }
-sdl_image_version=$(version sdl-image1.2 | sed 's/^[^_]*_//; s/-.*//')
-cat >"$pc/SDL_image.pc" <<EOF
-prefix=/usr
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-
-Name: SDL_image
-Description: image loading library for SDL (PNG only)
-Version: $sdl_image_version
-Requires: sdl libpng
-Libs: -L\${libdir} -lSDL_image
-Cflags: -I\${includedir}/SDL
-EOF
-sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz -lm/' "$pc/libpng16.pc"
-sed -i 's/^Libs: \(.*\)$/Libs: \1 -lpthread -lm/' "$pc/sdl.pc"
-rm -f "$root"/usr/lib/*.la
+build_sdl_image "$CC" "$AR"
+sed -i 's/^Libs: \(.*\)$/Libs: \1 -lpthread -lm/' "$root/usr/lib/pkgconfig/sdl.pc"
 rm -rf "$root/usr/share/man" "$root/usr/share/doc"
 
 {

@@ -107,3 +107,38 @@ finish_tree() {
     say "$(du -sh "$root" | cut -f1) in $root"
     echo "$root"
 }
+
+# SDL_image for PNG alone, compiled with the compiler $1 and archived with $2, and the .pc files
+# of it and of libpng as a static world wants them. Static libraries only: each .pc file names
+# the whole closure, since pkg-config without --static gives no private libraries.
+build_sdl_image() {
+    local cc=$1 ar=$2 src version pc=$root/usr/lib/pkgconfig
+    unpack_source sdl-image1.2
+    (
+        cd "$work/sdl-image1.2"
+        mkdir -p obj
+        # PNG alone, linked directly: every other loader compiles to its "not this format" stub.
+        for src in IMG*.c; do
+            quietly "$cc" -O2 -DLOAD_PNG -I"$root/usr/include/SDL" -I"$root/usr/include" -c "$src" \
+                -o "obj/${src%.c}.o"
+        done
+        quietly "$ar" rcs "$root/usr/lib/libSDL_image.a" obj/*.o
+        cp SDL_image.h "$root/usr/include/SDL/"
+    )
+    mkdir -p "$pc"
+    version=$(echo "$versions" | awk '$2 == "sdl-image1.2" { print $3 }' | sed 's/^[^_]*_//; s/-.*//')
+    cat >"$pc/SDL_image.pc" <<PC
+prefix=/usr
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL_image
+Description: image loading library for SDL (PNG only)
+Version: $version
+Requires: sdl libpng
+Libs: -L\${libdir} -lSDL_image
+Cflags: -I\${includedir}/SDL
+PC
+    sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz -lm/' "$pc/libpng16.pc"
+    rm -f "$root"/usr/lib/*.la
+}

@@ -109,38 +109,8 @@ mv "$root/usr/lib/libSDL.a" "$root/usr/lib/libSDL12.a"
 rm -f "$root/usr/lib/libSDLmain.a"
 
 say "SDL_image"
-unpack_source sdl-image1.2
-(
-    cd "$work/sdl-image1.2"
-    mkdir -p obj
-    # PNG alone, linked directly: every other loader compiles to its "not this format" stub.
-    for src in IMG*.c; do
-        quietly emcc $FLAGS -DLOAD_PNG -I"$root/usr/include/SDL" -I"$root/usr/include" -c "$src" \
-            -o "obj/${src%.c}.o"
-    done
-    quietly emar rcs "$root/usr/lib/libSDL_image.a" obj/*.o
-    cp SDL_image.h "$root/usr/include/SDL/"
-)
-
-# Static libraries only: each .pc file names the whole closure.
-pc=$root/usr/lib/pkgconfig
-version() { echo "$versions" | awk -v p="$1" '$2 == p { print $3 }'; }
-sdl_image_version=$(version sdl-image1.2 | sed 's/^[^_]*_//; s/-.*//')
-cat >"$pc/SDL_image.pc" <<PC
-prefix=/usr
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-
-Name: SDL_image
-Description: image loading library for SDL (PNG only)
-Version: $sdl_image_version
-Requires: sdl libpng
-Libs: -L\${libdir} -lSDL_image
-Cflags: -I\${includedir}/SDL
-PC
-sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz -lm/' "$pc/libpng16.pc"
-sed -i 's/^Libs: .*$/Libs: -L${libdir} -lSDL12/' "$pc/sdl.pc"
-rm -f "$root"/usr/lib/*.la
+build_sdl_image emcc emar
+sed -i 's/^Libs: .*$/Libs: -L${libdir} -lSDL12/' "$root/usr/lib/pkgconfig/sdl.pc"
 rm -rf "$root/usr/share/man" "$root/usr/share/doc" "$root/usr/bin"
 
 {
