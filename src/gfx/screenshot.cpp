@@ -16,6 +16,7 @@
 
 #include "game/game_state.h"
 #include "gfx/screen.h"
+#include "platform/browser_storage.h"
 #include "platform/safe_file.h"
 #include "platform/save_places.h"
 
@@ -141,7 +142,9 @@ bool take_screenshot() {
             now[n] = identify_file(path);
             known_shots = now;
             game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
-            return true;
+            // In a web page the shot is kept only once the browser's storage holds it, as a
+            // settings file is.
+            return store_saved_files();
         }
         // Another copy's shot came first: the next name that holds none written since.
         now = look_at_shots();

@@ -13,11 +13,21 @@ EM_ASYNC_JS(int, ask_page_to_store_files, (), {
     return (await Module.store_files()) ? 1 : 0;
 });
 
-bool store_saved_files() {
+static bool store_in_platform_storage() {
     return ask_page_to_store_files() != 0;
 }
 #else
-bool store_saved_files() {
+static bool store_in_platform_storage() {
     return true;
 }
 #endif
+
+static store_files_hook_fn store_files_hook = nullptr;
+
+void set_store_files_hook(store_files_hook_fn hook) {
+    store_files_hook = hook;
+}
+
+bool store_saved_files() {
+    return store_files_hook ? store_files_hook() : store_in_platform_storage();
+}

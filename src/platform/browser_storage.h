@@ -6,3 +6,7 @@
 // own storage; a save is complete only once that copy is made. Returns false when the browser
 // refused it. Everywhere else the file system is the storage and this returns true at once.
 bool store_saved_files();
+
+// Stands in for the storage: tests have it refuse. nullptr restores the storage of the platform.
+using store_files_hook_fn = bool (*)();
+void set_store_files_hook(store_files_hook_fn hook);

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "game/config_file.h"
 #include "game/game_state.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
+#include "platform/browser_storage.h"
 #include "support/dummy_screen.h"
 #include "support/full_medium.h"
 #include "support/save_places_guard.h"
@@ -262,6 +264,36 @@ TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
         EXPECT_TRUE(take_screenshot());
         EXPECT_TRUE(read_png("scr/screenshot_0.png").read);
     }
+}
+
+// Where the files live in memory until a storage holds them (a web page), a save the storage
+// refuses is a failed save, whichever file it is.
+bool storage_holds = true;
+int storage_calls = 0;
+
+bool fake_storage() {
+    ++storage_calls;
+    return storage_holds;
+}
+
+TEST_F(Screenshot, ASaveCountsOnlyOnceTheStorageHoldsIt) {
+    const struct {
+        const char *what;
+        bool (*save)();
+    } cases[] = {
+        {"the settings file", [] { return save_config() == 0; }},
+        {"a screenshot", [] { return take_screenshot(); }},
+    };
+    set_store_files_hook(fake_storage);
+    for (const auto &c : cases)
+        for (const bool holds : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (holds ? ", held" : ", refused"));
+            storage_holds = holds;
+            storage_calls = 0;
+            EXPECT_EQ(c.save(), holds);
+            EXPECT_EQ(storage_calls, 1);
+        }
+    set_store_files_hook(nullptr);
 }
 
 // A link at the name is replaced and never written through; one at a temporary name of the kind
