@@ -83,6 +83,13 @@ mkdir -p "$out"
 cp web/index.html web/page.js web/page.css assets/help.txt "$out/"
 cp desktop/icons/mancala-32.png "$out/icon.png"
 cp "$dir"/run/mancala.js "$dir"/run/mancala.wasm "$dir"/run/mancala.data "$out/"
+# emscripten's packer names the pictures' data by a random UUID, new in every build; one made of
+# the data's own sum keeps two builds of one commit alike byte for byte.
+data_sum=$(sha256sum "$out/mancala.data" | cut -c1-32)
+uuid=${data_sum:0:8}-${data_sum:8:4}-${data_sum:12:4}-${data_sum:16:4}-${data_sum:20:12}
+sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$uuid\"/" "$out/mancala.js"
+grep -qF "\"package_uuid\":\"$uuid\"" "$out/mancala.js" ||
+    { say "mancala.js names its data in a way this script does not know"; exit 1; }
 # The sysroot's libraries are linked in, and emscripten's C and C++ runtime with them.
 mapfile -t dscs < <(recorded_dscs "$sysroot")
 tools/gather_notices.sh "$out/notices" "${dscs[@]}"
