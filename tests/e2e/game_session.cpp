@@ -274,7 +274,7 @@ bool read_window_icon(const game_process &game, rgb_image &icon) {
     }
     if (hints)
         XFree(hints);
-    // SDL 2 under sdl12-compat gives the icon as the window manager specification's property,
+    // SDL 2 under sdl12-compat gives the icon as the EWMH property _NET_WM_ICON instead,
     // 32-bit ARGB words after the width and the height.
     Atom type = 0;
     int format = 0;
