@@ -18,6 +18,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "platform/pause.h"
+#include "platform/pointer.h"
 #include "platform/save_places.h"
 #include "ui/settings_menu.h"
 
@@ -66,6 +67,18 @@ static void move_cursor(int step) {
     redraw_requested = 1;
 }
 
+// A human to move plays one of its own pits by pointing at it, as the arrows and A would: the
+// cursor goes there, and the pit is played or refused as A plays or refuses it.
+static void play_pointed_pit(screen_point point) {
+    int side = 0, column = 0;
+    if (game_state.game_over != GAME_IN_PLAY || computer_to_move() ||
+        !pit_at(point, &side, &column) || side != game_state.side_to_move)
+        return;
+    game_state.cursor[side] = column;
+    play_selected_pit();
+    redraw_requested = 1;
+}
+
 void main_loop_pass(main_loop_state &state) {
     if (game_state.screenshot_requested) {
         game_state.screenshot_requested = 0;
@@ -95,8 +108,9 @@ void main_loop_pass(main_loop_state &state) {
         wait_release();
 
     button_sample sample;
+    screen_point pointed{};
     read_buttons(&sample);
-    while (sample.mask == 0) {
+    while (sample.mask == 0 && !pointer_pressed(&pointed)) {
         if (game_state.game_mode == MODE_CPU_CPU) {
             state.previous_mask = 0;
             // Once the game is over nothing changes until a button does.
@@ -107,6 +121,12 @@ void main_loop_pass(main_loop_state &state) {
         // So the computer's extra turn waits for a key too (docs/quirks.md).
         wait_for_event();
         read_buttons(&sample);
+    }
+
+    // A press of the pointer takes the whole reading; a button held with it is read again next.
+    if (pointer_pressed(&pointed)) {
+        play_pointed_pit(pointed);
+        return;
     }
 
     state.previous_mask = sample.mask;

@@ -150,6 +150,16 @@ void draw_board() {
     draw_frame(BOARD_LEFT, NORTH_ROW_Y, 0, BOARD_BOTTOM - NORTH_ROW_Y, frame_color);
 }
 
+bool pit_at(screen_point point, int *side, int *column) {
+    if (point.x < BOARD_LEFT || point.x >= BOARD_LEFT + FRAME_WIDTH || point.y < NORTH_ROW_Y ||
+        point.y >= BOARD_BOTTOM)
+        return false;
+    // Column k of North's row shows pit 11 - k, the pit North's cursor at k plays.
+    *side = point.y < SOUTH_ROW_Y ? NORTH : SOUTH;
+    *column = (point.x - BOARD_LEFT) / CELL_SIZE;
+    return true;
+}
+
 void draw_status() {
     const uint32_t yellow = map_color(255, 255, 0);
     const uint32_t white = map_color(255, 255, 255);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gfx/window_icon.h"
+#include "platform/pointer.h"
 
 SDL_Surface *screen = nullptr;
 SDL_Surface *window_surface = nullptr;
@@ -107,7 +108,7 @@ static constexpr const char *SCREEN_VIDEO_DRIVERS[] = {"x11", "fbcon"};
 // environment names it.
 static int start_sdl() {
     // The framebuffer back-end refuses to start without a mouse unless told it may: a handheld
-    // has none, and the game reads no mouse anywhere.
+    // has none.
     setenv("SDL_NOMOUSE", "1", 0);
     const char *named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named)
@@ -150,7 +151,9 @@ int open_screen() {
     }
     if (!screen)
         return 0;
-    SDL_ShowCursor(SDL_DISABLE);
+    set_pointer_scale(window_scale);
+    // A desktop window may be played with the mouse; the device has no pointer to show.
+    SDL_ShowCursor(driver_shows_a_window() ? SDL_ENABLE : SDL_DISABLE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/pause.h"
+#include "platform/pointer.h"
 #include "platform/quit_request.h"
 
 button_mask held_buttons = 0;
@@ -81,7 +82,8 @@ int read_buttons(button_sample *sample) {
     // Deliberately one event per reading, so the mask lags the keys by the events still queued;
     // tests rely on it to have several keys held in one reading.
     SDL_Event event;
-    if (SDL_PollEvent(&event)) {
+    const bool taken = SDL_PollEvent(&event) != 0;
+    if (taken) {
         if (event.type == SDL_KEYDOWN)
             held_buttons |= button_for_event(event.key);
         else if (event.type == SDL_KEYUP)
@@ -89,6 +91,7 @@ int read_buttons(button_sample *sample) {
         else if (event.type == SDL_QUIT) // the window's close button
             request_quit();
     }
+    take_pointer_event(taken ? &event : nullptr);
     check_quit_request();
 
     sample->mask = held_buttons;

@@ -12,4 +12,5 @@ list(APPEND MANCALA_CORE_SOURCES
   src/platform/save_places.cpp
   src/platform/text_line.cpp)
 list(APPEND MANCALA_DISPLAY_SOURCES
-  src/platform/buttons.cpp)
+  src/platform/buttons.cpp
+  src/platform/pointer.cpp)

@@ -96,6 +96,15 @@ void draw_settings_menu() {
     }
 }
 
+int menu_line_at(screen_point point) {
+    if (point.x < 0 || point.x >= SCREEN_WIDTH)
+        return -1;
+    for (int index = 0; index < MENU_ITEM_COUNT; ++index)
+        if (point.y >= MENU_LINES[index].y && point.y < MENU_LINES[index].y + MENU_LINE_PIXELS)
+            return index;
+    return -1;
+}
+
 struct menu_message {
     const char *text;
     uint32_t color;

@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/settings.h"
+#include "platform/pointer.h"
 
 // What the settings menu shows: its lines, the selection and the working copies it edits, and
 // the messages it shows over itself.
@@ -37,5 +38,7 @@ extern game_record menu_settings;
 
 // The whole menu: the background picture and every line, the selected one highlighted.
 void draw_settings_menu();
+// The line whose text runs across point, or -1 for a point between or beside the lines.
+int menu_line_at(screen_point point);
 // The menu with text at the place it keeps for its messages, presented.
 void present_menu_message(const char *text, uint32_t color);

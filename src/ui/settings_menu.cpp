@@ -8,6 +8,7 @@
 #include "game/config_file.h"
 #include "gfx/screen.h"
 #include "platform/pause.h"
+#include "platform/pointer.h"
 #include "ui/confirm_prompt.h"
 #include "ui/help_viewer.h"
 
@@ -141,6 +142,30 @@ static bool value_direction(button_mask mask, int *direction) {
     return true;
 }
 
+// What an acted-on button or touch leads to. Returns 1 once the player has left.
+static int follow_outcome(settings_menu_state &state, menu_outcome outcome) {
+    // The press that opened the help may act again at once on its return.
+    if (outcome == menu_outcome::stay_after_help)
+        forget_accepted_mask(state.repeats);
+    if (outcome != menu_outcome::leave)
+        return 0;
+    leave_settings_menu();
+    return 1;
+}
+
+// A touch on a line selects it; on the line already selected it acts as A does.
+static int act_on_pointed_line(settings_menu_state &state, screen_point point) {
+    const int line = menu_line_at(point);
+    if (line < 0)
+        return 0;
+    state.shown = false;
+    if (line != menu_selection) {
+        menu_selection = line;
+        return 0;
+    }
+    return follow_outcome(state, act_on_selected_item(0));
+}
+
 // One reading acted on. Returns 1 once the player has left.
 static int act_on_menu_reading(settings_menu_state &state, const button_sample &sample) {
     // A reading with nothing held passes too and clears the accepted mask, so a new press acts.
@@ -169,13 +194,7 @@ static int act_on_menu_reading(settings_menu_state &state, const button_sample &
         outcome = menu_outcome::leave;
     }
 
-    // The press that opened the help may act again at once on its return.
-    if (outcome == menu_outcome::stay_after_help)
-        forget_accepted_mask(state.repeats);
-    if (outcome != menu_outcome::leave)
-        return 0;
-    leave_settings_menu();
-    return 1;
+    return follow_outcome(state, outcome);
 }
 
 static void draw_menu_frame(const void *) {
@@ -189,10 +208,14 @@ int settings_menu_pass(settings_menu_state &state) {
         state.shown = true;
     }
     button_sample sample;
+    screen_point pointed{};
     read_buttons(&sample);
-    const int left = act_on_menu_reading(state, sample);
-    // Nothing held: the next pass would draw the same menu again, so it waits for an event.
-    if (!left && sample.mask == 0)
+    // A press of the pointer takes the whole reading; a button held with it is read again next.
+    const int left = pointer_pressed(&pointed) ? act_on_pointed_line(state, pointed)
+                                               : act_on_menu_reading(state, sample);
+    // Nothing held and nothing changed: the next pass would draw the same menu again, so it
+    // waits for an event.
+    if (!left && sample.mask == 0 && state.shown)
         wait_for_event();
     return left;
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,11 +17,14 @@
 #include "app/main_loop.h"
 #include "device/cpu_clock.h"
 #include "game/game_state.h"
+#include "gfx/board_view.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
+#include "platform/glibc_rand.h"
 #include "platform/pause.h"
 #include "platform/quit_request.h"
+#include "support/board_helpers.h"
 #include "support/dummy_screen.h"
 #include "support/fake_clock.h"
 #include "support/key_codes.h"
@@ -234,6 +238,156 @@ TEST_F(MainLoop, WithNothingHeldTheLoopSleepsUntilTheNextEvent) {
             EXPECT_EQ(game_state.cursor[SOUTH], 1);
         }
     }
+}
+
+// The middle of the cell of the pit under side's cursor at column.
+int cell_middle_x(int column) {
+    return 10 + 50 * column + 25;
+}
+int cell_middle_y(int side) {
+    return side == NORTH ? 56 + 25 : 106 + 25;
+}
+
+// What a pass left: the whole game_state, the pauses it made and the board it shows.
+struct pass_outcome {
+    game_record game;
+    std::vector<uint32_t> pauses;
+    int redraw;
+    std::vector<uint16_t> board;
+};
+
+pass_outcome outcome_of_pass(main_loop_state &state) {
+    pause_recorder pauses;
+    redraw_requested = 0;
+    main_loop_pass(state);
+    draw_game();
+    return {game_state, pauses.pauses(), redraw_requested, screen_pixels()};
+}
+
+bool same_game(const game_record &a, const game_record &b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(MainLoop, ATouchedPitOfTheSideToMoveIsPlayedAsItsCursorThereAndAWould) {
+    const pit_row opening = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+    const struct {
+        const char *what;
+        int32_t rules;
+        int side, cursor, column;
+        pit_row pits;
+        bool played;
+    } cases[] = {
+        {"the pit under the cursor", RULES_AWARI, SOUTH, 0, 0, opening, true},
+        {"a pit right of the cursor", RULES_AWARI, SOUTH, 0, 3, opening, true},
+        {"North's pit at column 4, pit 7", RULES_AWARI, NORTH, 1, 4, opening, true},
+        {"a Mancala move into the store", RULES_MANCALA, SOUTH, 5, 2, opening, true},
+        {"a capture", RULES_AWARI, SOUTH, 0, 4, {0, 0, 0, 0, 3, 0, 1, 2, 1, 4, 4, 4}, true},
+        {"an empty pit", RULES_AWARI, SOUTH, 0, 1, {4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, false},
+        {"a pit that leaves the empty row empty",
+         RULES_AWARI,
+         SOUTH,
+         5,
+         0,
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        game_state.game_rules = c.rules;
+        game_state.pits = c.pits;
+        game_state.side_to_move = c.side;
+        game_state.cursor = {3, 3};
+        game_state.cursor[c.side] = c.cursor;
+        const game_record start = game_state;
+
+        reset_input();
+        state = {};
+        push_click(cell_middle_x(c.column), cell_middle_y(c.side));
+        const pass_outcome touched = outcome_of_pass(state);
+
+        game_state = start;
+        game_state.cursor[c.side] = c.column;
+        reset_input();
+        state = {};
+        push_key(KEY_LEFTCTRL, true);
+        const pass_outcome played = outcome_of_pass(state);
+
+        EXPECT_TRUE(same_game(touched.game, played.game));
+        EXPECT_EQ(touched.game.cursor[c.side], c.column);
+        EXPECT_EQ(touched.game.pits != c.pits, c.played);
+        EXPECT_EQ(touched.pauses, played.pauses) << "the same animation";
+        EXPECT_EQ(touched.redraw, played.redraw);
+        EXPECT_TRUE(touched.board == played.board) << "the same board shown";
+    }
+}
+
+TEST_F(MainLoop, ATouchAnywhereButThePitsOfAHumanToMoveDoesNothing) {
+    const struct {
+        const char *what;
+        int x, y;
+        int32_t mode, game_over;
+        int side;
+    } cases[] = {
+        {"North's pit with South to move", cell_middle_x(2), cell_middle_y(NORTH), MODE_HUMAN_HUMAN,
+         GAME_IN_PLAY, SOUTH},
+        {"South's pit with North to move", cell_middle_x(2), cell_middle_y(SOUTH), MODE_HUMAN_HUMAN,
+         GAME_IN_PLAY, NORTH},
+        {"the status lines", 40, 25, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"the score", 60, 184, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"South's arrow", 25, 160, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"the frame above North's row", 100, 55, MODE_HUMAN_HUMAN, GAME_IN_PLAY, NORTH},
+        {"the frame below South's row", 100, 156, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"left of the board", 9, 120, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"right of the board", 310, 120, MODE_HUMAN_HUMAN, GAME_IN_PLAY, SOUTH},
+        {"a pit once the game is over", cell_middle_x(1), cell_middle_y(SOUTH), MODE_HUMAN_HUMAN,
+         GAME_FINISHED, SOUTH},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        new_game();
+        game_state.game_mode = c.mode;
+        game_state.game_over = c.game_over;
+        game_state.side_to_move = c.side;
+        game_state.cursor = {2, 4};
+        const game_record start = game_state;
+        reset_input();
+        state = {};
+        push_click(c.x, c.y);
+        const pass_outcome touched = outcome_of_pass(state);
+        EXPECT_TRUE(same_game(touched.game, start));
+        EXPECT_TRUE(touched.pauses.empty());
+        EXPECT_EQ(touched.redraw, 0);
+    }
+}
+
+TEST_F(MainLoop, ATouchInAGameOfTwoComputersLeavesThemToTheirOwnMoves) {
+    game_state.game_mode = MODE_CPU_CPU;
+    const game_record start = game_state;
+    glibc_srand(7);
+    const pass_outcome alone = outcome_of_pass(state);
+    ASSERT_FALSE(same_game(alone.game, start)) << "the computer moved";
+
+    game_state = start;
+    state = {};
+    glibc_srand(7);
+    // On a pit of the side that is to move once the computer has moved.
+    ASSERT_EQ(alone.game.side_to_move, other_side(start.side_to_move));
+    push_click(cell_middle_x(3), cell_middle_y(alone.game.side_to_move));
+    const pass_outcome touched = outcome_of_pass(state);
+    EXPECT_TRUE(same_game(touched.game, alone.game));
+    EXPECT_EQ(touched.pauses, alone.pauses);
+}
+
+TEST_F(MainLoop, ATouchWakesTheWaitingLoopAndIsPlayedInTheSamePass) {
+    no_sleep.on_idle([](int slices) {
+        if (slices == 2)
+            push_click(cell_middle_x(5), cell_middle_y(SOUTH));
+    });
+    main_loop_pass(state);
+    EXPECT_EQ(no_sleep.idle_slices(), 2);
+    EXPECT_EQ(game_state.cursor[SOUTH], 5);
+    EXPECT_EQ(game_state.pits[5], 0);
+    EXPECT_EQ(game_state.side_to_move, NORTH);
 }
 
 // Runs in the child of an exit test, after the exit handler: what it left behind, written as

@@ -111,6 +111,32 @@ TEST_F(BoardView, PitsAppearInTheirScreenColumns) {
             << c.x << "," << c.y;
 }
 
+// A touch names the pit whose stones are drawn where it lands, and the cursor column that
+// plays it; the frame's left edge, drawn over the first column, belongs to that column's cells.
+TEST_F(BoardView, APointNamesThePitDrawnUnderIt) {
+    const uint16_t frame = 0;
+    for (int pit = 0; pit < PIT_COUNT; ++pit) {
+        SCOPED_TRACE("pit " + std::to_string(pit));
+        game_state.pits.fill(0);
+        game_state.pits[pit] = 5;
+        draw_board();
+        const uint16_t stones = screen_value(stone_colour(5));
+        int drawn = 0;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                int side = -1, column = -1;
+                const bool on_a_pit = pit_at({x, y}, &side, &column);
+                const bool on_this_pit = on_a_pit && pit_under_cursor(side, column) == pit;
+                const uint16_t shown = screen_pixel(x, y);
+                drawn += shown == stones;
+                ASSERT_TRUE(shown != stones || on_this_pit) << x << ", " << y;
+                ASSERT_TRUE(!on_this_pit || shown == stones || shown == frame) << x << ", " << y;
+                ASSERT_TRUE(!on_a_pit || own_row(side, pit_under_cursor(side, column)));
+            }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
 TEST_F(BoardView, CountsAboveTenStackTenStonePicturesOnePixelApart) {
     const struct {
         int stones;

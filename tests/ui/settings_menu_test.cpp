@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
+#include "platform/pointer.h"
 #include "support/pause_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/help_text.h"
@@ -46,6 +50,11 @@ class SettingsMenu : public ::testing::Test {
     void SetUp() override {
         start_test_input();
         forget_pictures();
+        start_fresh();
+    }
+
+    // The game under way and the menu as every test starts them.
+    void start_fresh() {
         game_state = {};
         game_state.cpu_clock = 200;
         game_state.init_stones = 4;
@@ -503,6 +512,139 @@ TEST_F(SettingsMenu, EnterTabAndBackspaceTogetherQuitWithStatusZero) {
             queue_press(KEY_UP);
             queue_quit_combo();
             settings_menu();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The first and last rows of line's text, as the menu draws it highlighted.
+std::pair<int, int> rows_of_line(int line) {
+    const int selected = menu_selection;
+    menu_selection = line;
+    draw_settings_menu();
+    menu_selection = selected;
+    const auto highlight = static_cast<uint16_t>(map_color(0, 255, 255));
+    int top = -1, bottom = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (screen_pixel(x, y) == highlight) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+screen_point middle_of_line(int line) {
+    const auto [top, bottom] = rows_of_line(line);
+    return {12, (top + bottom) / 2};
+}
+
+// What the menu left after a pass: whether it was left, and everything it may change.
+struct menu_outcome_seen {
+    int left;
+    int selection;
+    game_record game;
+    game_record working;
+    int help_scrolled;
+    std::vector<uint32_t> pauses;
+};
+
+bool operator==(const menu_outcome_seen &a, const menu_outcome_seen &b) {
+    return a.left == b.left && a.selection == b.selection &&
+           std::memcmp(&a.game, &b.game, sizeof a.game) == 0 &&
+           std::memcmp(&a.working, &b.working, sizeof a.working) == 0 &&
+           a.help_scrolled == b.help_scrolled && a.pauses == b.pauses;
+}
+
+TEST_F(SettingsMenu, ATouchOnALineSelectsItAndChangesNothingElse) {
+    for (int line = 0; line < MENU_ITEM_COUNT; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        open();
+        const screen_point point = middle_of_line(line);
+        ASSERT_GE(point.y, 0) << "the line is drawn";
+        menu_selection = (line + 5) % MENU_ITEM_COUNT;
+        const game_record working = menu_settings;
+        const int idle_before = pauses.idle_slices();
+        // Pressed, not yet released: no other event comes to wake the menu.
+        push_pointer_button(point.x, point.y, true);
+        EXPECT_EQ(settings_menu_pass(state), 0);
+        EXPECT_EQ(menu_selection, line);
+        EXPECT_EQ(std::memcmp(&menu_settings, &working, sizeof working), 0) << "nothing stepped";
+        EXPECT_TRUE(game_under_way());
+        EXPECT_EQ(pauses.idle_slices(), idle_before) << "the new selection is shown at once";
+        settings_menu_pass(state);
+        EXPECT_GT(count_lit_pixels(0, point.y, 319, point.y, map_color(0, 255, 255)).matching, 0)
+            << "shown highlighted";
+        reset_input();
+    }
+}
+
+TEST_F(SettingsMenu, ATouchBetweenBesideOrBelowTheLinesDoesNothing) {
+    open();
+    std::vector<screen_point> points = {{12, rows_of_line(0).first / 2}};
+    for (int line = 0; line + 1 < MENU_ITEM_COUNT; ++line) {
+        const int bottom = rows_of_line(line).second, next_top = rows_of_line(line + 1).first;
+        if (next_top - bottom > 10) // an empty line between two groups
+            points.push_back({200, (bottom + next_top) / 2});
+    }
+    ASSERT_EQ(points.size(), 4u) << "above the menu and its three empty lines";
+    points.push_back({12, (rows_of_line(MENU_EXIT).second + SCREEN_HEIGHT) / 2});
+    for (const screen_point point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        menu_selection = MENU_LEVEL - 1;
+        const game_record working = menu_settings;
+        push_click(point.x, point.y);
+        EXPECT_EQ(settings_menu_pass(state), 0);
+        EXPECT_EQ(menu_selection, MENU_LEVEL - 1);
+        EXPECT_EQ(std::memcmp(&menu_settings, &working, sizeof working), 0);
+        reset_input();
+    }
+}
+
+TEST_F(SettingsMenu, ATouchOnTheSelectedLineActsAsLeftCtrlDoes) {
+    dir.write_file("help.txt", "one\ntwo\nthree\nfour\n");
+    std::vector<int> lines;
+    for (int line = 0; line < MENU_ITEM_COUNT; ++line)
+        if (line != MENU_EXIT) // asks first: below
+            lines.push_back(line);
+    for (const int line : lines) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const screen_point point = middle_of_line(line);
+        const auto run = [&](bool touch) {
+            start_fresh();
+            open();
+            menu_selection = line;
+            pauses.clear();
+            fake_now_ms += 1000;
+            if (touch)
+                push_click(point.x, point.y);
+            else
+                queue_held_together({KEY_LEFTCTRL});
+            // What the help, when it opens, reads: one line down, then back to the menu.
+            for (uint8_t key : {KEY_DOWN, KEY_ESC})
+                queue_press(key);
+            const int left = settings_menu_pass(state);
+            menu_outcome_seen seen{left,          menu_selection, game_state,
+                                   menu_settings, help_top,       pauses.pauses()};
+            reset_input();
+            return seen;
+        };
+        const menu_outcome_seen touched = run(true);
+        const menu_outcome_seen pressed = run(false);
+        EXPECT_TRUE(touched == pressed);
+    }
+}
+
+TEST_F(SettingsMenu, ATouchOnTheSelectedExitAsksAndBThenQuits) {
+    open();
+    const screen_point point = middle_of_line(MENU_EXIT);
+    menu_selection = MENU_EXIT;
+    EXPECT_EXIT(
+        {
+            push_click(point.x, point.y);
+            queue_press(KEY_LEFTALT);
+            settings_menu_pass(state);
+            std::exit(STILL_RUNNING);
         },
         ::testing::ExitedWithCode(0), "");
 }
