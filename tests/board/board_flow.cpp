@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,10 +24,10 @@
 #include <functional>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "e2e/settled_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -136,83 +135,13 @@ static constexpr flow_button QUIT_KEY = FLOW_LALT;
 constexpr int SPLASH_TIMEOUT_MS = 120000; // the board boots first
 constexpr int CHANGE_TIMEOUT_MS = 30000;
 constexpr int SETTLE_TIMEOUT_MS = 60000;
-constexpr int GRAB_INTERVAL_MS = 40;
 constexpr int MONITOR_TIMEOUT_MS = 20000;
-
-// 320x240 in RGB888 as grabbed.
-using screen_image = std::vector<uint8_t>;
-
-enum grab_result { GRAB_TAKEN, GRAB_NOT_YET, GRAB_SIDE_GONE };
 
 // One side of the comparison: how it presses a key and grabs its screen.
 struct screen_driver {
     std::function<void(flow_button)> press;
-    std::function<grab_result(screen_image &)> grab;
+    screen_grab grab;
 };
-
-static bool all_black(const screen_image &screen) {
-    for (uint8_t value : screen)
-        if (value >= 8)
-            return false;
-    return true;
-}
-
-static int elapsed_ms(std::chrono::steady_clock::time_point since) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - since)
-                                .count());
-}
-
-static void pause_between_grabs() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(GRAB_INTERVAL_MS));
-}
-
-// Waits for the screen to differ from previous (any picture when previous is empty), then for
-// it to stay the same for quiet_ms; a black screen is a passing frame, never a settled one.
-static bool wait_for_settled_screen(const screen_driver &driver, const screen_image &previous,
-                                    int quiet_ms, int change_timeout_ms, screen_image &settled,
-                                    std::string &failure) {
-    const auto start = std::chrono::steady_clock::now();
-    screen_image current;
-    for (;;) {
-        const grab_result result = driver.grab(current);
-        if (result == GRAB_SIDE_GONE) {
-            failure = "it stopped answering";
-            return false;
-        }
-        if (result == GRAB_TAKEN && current != previous)
-            break;
-        if (elapsed_ms(start) > change_timeout_ms) {
-            failure =
-                "the screen did not change within " + std::to_string(change_timeout_ms) + " ms";
-            return false;
-        }
-        pause_between_grabs();
-    }
-    const auto settle_start = std::chrono::steady_clock::now();
-    auto same_since = settle_start;
-    screen_image next;
-    for (;;) {
-        pause_between_grabs();
-        const grab_result result = driver.grab(next);
-        if (result == GRAB_SIDE_GONE) {
-            failure = "it stopped answering";
-            return false;
-        }
-        if (result == GRAB_TAKEN && next != current) {
-            current = next;
-            same_since = std::chrono::steady_clock::now();
-        } else if (elapsed_ms(same_since) >= quiet_ms && !all_black(current)) {
-            settled = current;
-            return true;
-        }
-        if (elapsed_ms(settle_start) > SETTLE_TIMEOUT_MS) {
-            failure =
-                "the screen did not settle within " + std::to_string(SETTLE_TIMEOUT_MS) + " ms";
-            return false;
-        }
-    }
-}
 
 static bool write_ppm(const std::string &path, const screen_image &screen) {
     std::ofstream out(path, std::ios::binary);
@@ -256,7 +185,8 @@ static bool run_flow(const screen_driver &driver, const std::string &screens_dir
     fs::create_directories(screens_dir);
     screen_image screen;
     std::string failure;
-    if (!wait_for_settled_screen(driver, {}, MENU_QUIET_MS, SPLASH_TIMEOUT_MS, screen, failure)) {
+    if (!wait_for_settled_screen(driver.grab, {}, MENU_QUIET_MS, SPLASH_TIMEOUT_MS,
+                                 SETTLE_TIMEOUT_MS, screen, failure)) {
         std::cerr << side << ": no splash: " << failure << "\n";
         return false;
     }
@@ -265,8 +195,8 @@ static bool run_flow(const screen_driver &driver, const std::string &screens_dir
         const flow_step &step = FLOW[i];
         driver.press(step.key);
         screen_image next;
-        if (!wait_for_settled_screen(driver, screen, step.quiet_ms, CHANGE_TIMEOUT_MS, next,
-                                     failure)) {
+        if (!wait_for_settled_screen(driver.grab, screen, step.quiet_ms, CHANGE_TIMEOUT_MS,
+                                     SETTLE_TIMEOUT_MS, next, failure)) {
             std::cerr << side << ": after " << KEY_NAMES[step.key].xdotool << ", waiting for "
                       << step.screen << ": " << failure << "\n";
             return false;

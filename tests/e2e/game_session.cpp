@@ -221,6 +221,11 @@ void press_together(const game_process &game, const std::vector<std::string> &ke
     run_xdotool(game, up);
 }
 
+void click(const game_process &game, int x, int y) {
+    run_xdotool(game, "mousemove --window " + game.window + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " click 1");
+}
+
 void send_signal(const game_process &game, int signal_number) {
     if (game.pid > 0)
         kill(game.pid, signal_number);

@@ -63,6 +63,8 @@ bool focus_game_window(game_process &game);
 // xdotool key names: "Return", "Control_L", "Alt_L", "Escape", "Left", "Shift_L", ...
 void press(const game_process &game, const std::string &key);
 void press_together(const game_process &game, const std::vector<std::string> &keys);
+// Clicks the main mouse button at (x, y) of the game's window (after focus_game_window).
+void click(const game_process &game, int x, int y);
 
 // Asks the game to end the way a launcher or a shutdown does.
 void send_signal(const game_process &game, int signal_number);
