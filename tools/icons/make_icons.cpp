@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 
-// Draws the desktop's icons from the game's own pictures: the board's first two columns of
-// pits, filled with stones as the board view lays them, cut out and scaled to each size.
+// Draws the icons of the desktop and of the web page from the game's own pictures: the board's
+// first two columns of pits, filled with stones as the board view lays them, cut out and scaled
+// to each size.
 //
-//   make_icons ASSETS_DIR ICON_DIR WINDOW_ICON_SOURCE SIZE...
+//   make_icons ASSETS_DIR ICON_DIR WINDOW_ICON_SOURCE SIZE... [ICON_DIR SIZE...]...
 //
-// writes ICON_DIR/mancala-SIZE.png for every size and the window's 32x32 icon as a C++ source.
+// writes ICON_DIR/mancala-SIZE.png for every size after that folder and the window's 32x32 icon
+// as a C++ source.
 #include <png.h>
 
 #include <algorithm>
@@ -159,10 +161,13 @@ bool write_window_icon(const std::string &path, const picture &icon) {
 
 int main(int argc, char **argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR ICON_DIR WINDOW_ICON_SOURCE SIZE...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s ASSETS_DIR ICON_DIR WINDOW_ICON_SOURCE SIZE... [ICON_DIR SIZE...]...\n",
+                     argv[0]);
         return 2;
     }
-    const std::string assets = argv[1], icons = argv[2];
+    const std::string assets = argv[1];
+    std::string icons = argv[2];
     picture board, pit;
     if (!read_picture(assets + "/board.png", board) ||
         !read_picture(assets + "/images/stone00-50x50.png", pit))
@@ -182,6 +187,11 @@ int main(int argc, char **argv) {
     const picture square = cut(board, 10, 56, 100);
     bool ok = true;
     for (int i = 4; i < argc; ++i) {
+        // A word that is no number names the folder of the sizes after it.
+        if (argv[i][0] < '0' || argv[i][0] > '9') {
+            icons = argv[i];
+            continue;
+        }
         const int size = std::atoi(argv[i]);
         if (size < 8 || size > 512) {
             std::fprintf(stderr, "make_icons: size %s is not 8 to 512\n", argv[i]);
