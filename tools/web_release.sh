@@ -82,6 +82,10 @@ rm -rf "$out"
 mkdir -p "$out"
 cp web/index.html web/page.js web/page.css assets/help.txt "$out/"
 cp desktop/icons/mancala-32.png "$out/icon.png"
+# What makes it an installable page that plays without a network, and the pads it reads.
+cp web/manifest.webmanifest web/service_worker.js web/gamepad.js "$out/"
+mkdir -p "$out/icons"
+cp web/icons/mancala-*.png "$out/icons/"
 cp "$dir"/run/mancala.js "$dir"/run/mancala.wasm "$dir"/run/mancala.data "$out/"
 # emscripten's packer names the pictures' data by a random UUID, new in every build; one made of
 # the data's own sum keeps two builds of one commit alike byte for byte.
@@ -106,6 +110,8 @@ cp /usr/share/doc/emscripten/copyright "$out/notices/emscripten/debian-copyright
     echo "The sources of the libraries built into the program, and the game's own, are in"
     echo "mancala-$version-web-sources.tar, beside this release's mancala-$version-web.tar.gz."
 } >>"$out/notices/README.txt"
+# The worker keeps the bundle's files for visits without a network, each by its sum.
+tools/stamp_web_worker.sh "$out"
 sizes=$(cd "$out" && for f in mancala.wasm mancala.js mancala.data; do
     printf '%s %s KB, ' "$f" "$(($(gzip -9c "$f" | wc -c) / 1024))"
 done)

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
-// The page around the game: its canvas, keys and touch buttons, the browser's storage for what
-// it saves, the screenshots as downloads, and its end.
+// The page around the game: its canvas, keys, touch buttons and pointer, the browser's storage
+// for what it saves, the screenshots as downloads, the worker that keeps it for offline visits,
+// and its end.
 'use strict';
 
 // KeyboardEvent.code -> the key as SDL's console back-ends give it: Linux key code, SDL symbol.
@@ -15,11 +16,21 @@ const SCREEN_HEIGHT = 240;
 // The home whose files the browser keeps; the game saves below it.
 const HOME = '/home/web_user';
 const SHOT_NAME = /^screenshot_\d+\.png$/;
+// The key no game screen reads that takes a keyboard player to the page's links.
+const LEAVE_KEY = 'l';
+// How far a touch may wander and still be a tap, in CSS pixels.
+const TAP_SLOP = 12;
+// Touch buttons as large as fit, trying these sizes in CSS pixels; the smaller ones only where
+// no scale of the screen leaves room for the others.
+const BUTTON_SIZES = [[56, 48, 40], [34, 28, 24]];
+const TEXT_SIZES = [15, 13, 12];
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
+const main = document.getElementById('game');
 const pad = document.getElementById('pad');
 const message = document.getElementById('message');
+const hint = document.getElementById('hint');
 
 function say(sentence) {
   message.textContent = sentence;
@@ -27,76 +38,235 @@ function say(sentence) {
   fit_canvas();
 }
 
-// The largest whole scale that fits beside the rest of the page, never smoothed.
-function fit_canvas() {
-  let below = 0;
-  for (const part of document.getElementById('game').children) {
-    if (part === canvas || part.hidden || part.tagName === 'SCRIPT')
-      continue;
-    const style = getComputedStyle(part);
-    below += part.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
-  }
-  const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / SCREEN_WIDTH,
-                                                (window.innerHeight - below) / SCREEN_HEIGHT)));
-  canvas.style.width = SCREEN_WIDTH * scale + 'px';
-  canvas.style.height = SCREEN_HEIGHT * scale + 'px';
+const HINTS = {
+  keys: 'Arrows move, Left Ctrl (A) or Left Alt (B) plays, B confirms, Esc opens the menu, ' +
+        'Enter ends the splash; a click plays a pit, or chooses a menu line and then acts on it. ' +
+        'L leaves the game for the links, a click on the screen comes back.',
+  touch: 'Touch your pit to play it, or move the arrow and play with A; B confirms Exit. In ' +
+         'the menu (Esc) touch a line to choose it, and again to act on it.',
+};
+let hint_kind = '';
+// The hint speaks of what the player last used: keys or touch.
+function show_hint(kind) {
+  if (kind === hint_kind)
+    return;
+  hint_kind = kind;
+  hint.textContent = HINTS[kind];
+  fit_canvas();
 }
 
-// Keys go to the game in the order they happened; the game's event pump takes them.
+// The window's own size: a phone's browser widens its inner size to show a page that overflows.
+function window_size() {
+  const root = document.documentElement;
+  return { width: root.clientWidth, height: root.clientHeight };
+}
+
+function page_fits() {
+  const root = document.documentElement;
+  return root.scrollWidth <= root.clientWidth && root.scrollHeight <= root.clientHeight;
+}
+
+// The largest whole scale of device pixels that fits beside the rest of the page, never
+// smoothed, with the largest buttons and text that leave room for it; the buttons stand beside
+// the screen in a landscape window.
+function fit_canvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const size = window_size();
+  main.classList.toggle('padded', !pad.hidden);
+  main.classList.toggle('beside', size.width > size.height);
+  const most = Math.floor(Math.min(size.width / SCREEN_WIDTH, size.height / SCREEN_HEIGHT) * ratio);
+  // Never under one CSS pixel a pixel of the screen.
+  const least = Math.ceil(ratio);
+  const apply = (device, button, text) => {
+    canvas.style.width = SCREEN_WIDTH * device / ratio + 'px';
+    canvas.style.height = SCREEN_HEIGHT * device / ratio + 'px';
+    main.style.setProperty('--button', button + 'px');
+    main.style.setProperty('--text', text + 'px');
+  };
+  const groups = pad.hidden ? [[0]] : BUTTON_SIZES;
+  for (const buttons of groups)
+    for (let device = Math.max(most, least); device >= least; --device)
+      for (const text of TEXT_SIZES)
+        for (const button of buttons) {
+          apply(device, button, text);
+          if (page_fits())
+            return;
+        }
+  apply(least, groups[groups.length - 1].slice(-1)[0], TEXT_SIZES[TEXT_SIZES.length - 1]);
+}
+
+// Keys, and the presses of the pointer, go to the game in the order they happened; the game's
+// event pump takes them (tools/web_sdl_canvas.patch).
 const key_queue = [];
-const held = new Set();
-function send_key(code, pressed) {
+// Who holds each key: the keyboard, a touch button, a gamepad. The game sees the key go down
+// when the first takes it and up when the last lets it go.
+const holders = new Map();
+function hold_key(code, holder, pressed) {
   const key = KEYS[code];
-  if (!key || held.has(code) === pressed)
+  if (!key)
     return;
+  if (!holders.has(code))
+    holders.set(code, new Set());
+  const held = holders.get(code);
+  const was_down = held.size > 0;
   if (pressed)
-    held.add(code);
+    held.add(holder);
   else
-    held.delete(code);
-  key_queue.push((pressed ? 1 << 24 : 0) | (key[1] << 8) | key[0]);
+    held.delete(holder);
+  if (was_down !== held.size > 0)
+    key_queue.push((pressed ? 1 << 24 : 0) | (key[1] << 8) | key[0]);
+}
+function release_keys_of(holder) {
+  for (const [code, held] of holders)
+    if (held.has(holder))
+      hold_key(code, holder, false);
 }
 function release_all_keys() {
-  for (const code of [...held])
-    send_key(code, false);
+  for (const [code, held] of holders)
+    for (const holder of [...held])
+      hold_key(code, holder, false);
+}
+function send_pointer(point, pressed) {
+  key_queue.push((1 << 25) | (pressed ? 1 << 24 : 0) | (point.y << 12) | point.x);
+}
+
+// Left Shift waits for the next key: with Tab it is the browser's Shift+Tab and never reaches
+// the game, which would read it as leaving the menu without its changes.
+let shift = 'up'; // 'up', 'waiting' or 'sent'
+function send_waiting_shift() {
+  if (shift === 'waiting') {
+    hold_key('ShiftLeft', 'keyboard', true);
+    shift = 'sent';
+  }
+}
+
+function leave_game() {
+  document.querySelector('#how a').focus();
 }
 
 canvas.addEventListener('keydown', event => {
+  show_hint('keys');
+  if (event.code === 'Tab' && event.shiftKey) {
+    // The browser moves the focus back; a Shift already sent is let go.
+    if (shift === 'sent')
+      hold_key('ShiftLeft', 'keyboard', false);
+    shift = 'up';
+    return;
+  }
+  if (event.key.toLowerCase() === LEAVE_KEY && !event.ctrlKey && !event.altKey &&
+      !event.metaKey) {
+    event.preventDefault();
+    leave_game();
+    return;
+  }
   if (!KEYS[event.code])
     return;
   // The page's own use of these keys (scrolling, leaving the canvas) waits while it plays.
   event.preventDefault();
-  if (!event.repeat)
-    send_key(event.code, true);
+  if (event.repeat)
+    return;
+  if (event.code === 'ShiftLeft') {
+    shift = 'waiting';
+    return;
+  }
+  send_waiting_shift();
+  hold_key(event.code, 'keyboard', true);
 });
 canvas.addEventListener('keyup', event => {
   if (!KEYS[event.code])
     return;
   event.preventDefault();
-  send_key(event.code, false);
+  if (event.code === 'ShiftLeft') {
+    // A Shift pressed and let go alone is a press of the game's Left Shift.
+    send_waiting_shift();
+    shift = 'up';
+  }
+  hold_key(event.code, 'keyboard', false);
 });
 // A key held while the focus leaves would otherwise never be released.
-canvas.addEventListener('blur', release_all_keys);
-canvas.addEventListener('pointerdown', () => canvas.focus());
+canvas.addEventListener('blur', () => {
+  shift = 'up';
+  release_keys_of('keyboard');
+});
 
-// Each touch of a button is a key down and its release a key up, so holding repeats.
+// The point of the screen under a pointer event.
+function screen_point(event) {
+  const box = canvas.getBoundingClientRect();
+  const clamp = (value, size) => Math.min(size - 1, Math.max(0, Math.floor(value)));
+  return {
+    x: clamp((event.clientX - box.left) * SCREEN_WIDTH / box.width, SCREEN_WIDTH),
+    y: clamp((event.clientY - box.top) * SCREEN_HEIGHT / box.height, SCREEN_HEIGHT),
+  };
+}
+
+// A mouse presses at once. A touch is a tap only once it ends where it began and alone, so
+// that pinching to zoom plays nothing.
+let mouse_down = false;
+let tap = null;
+canvas.addEventListener('pointerdown', event => {
+  canvas.focus({ preventScroll: true });
+  if (event.pointerType !== 'touch') {
+    if (event.button === 0 && !mouse_down) {
+      mouse_down = true;
+      send_pointer(screen_point(event), true);
+    }
+    return;
+  }
+  show_hint('touch');
+  tap = event.isPrimary ? { id: event.pointerId, x: event.clientX, y: event.clientY,
+                            point: screen_point(event) } : null;
+});
+canvas.addEventListener('pointermove', event => {
+  if (tap && event.pointerId === tap.id &&
+      Math.hypot(event.clientX - tap.x, event.clientY - tap.y) > TAP_SLOP)
+    tap = null;
+});
+function end_pointer(event) {
+  if (event.pointerType !== 'touch') {
+    if (mouse_down && event.button === 0) {
+      mouse_down = false;
+      send_pointer(screen_point(event), false);
+    }
+    return;
+  }
+  if (tap && event.pointerId === tap.id && event.type === 'pointerup') {
+    send_pointer(tap.point, true);
+    send_pointer(tap.point, false);
+  }
+  tap = null;
+}
+canvas.addEventListener('pointerup', end_pointer);
+canvas.addEventListener('pointercancel', end_pointer);
+canvas.addEventListener('contextmenu', event => event.preventDefault());
+
+// Each touch of a button is a key down and its release a key up, so holding repeats. Activated
+// by a keyboard or an assistive technology, a button is a press and its release.
 for (const button of pad.querySelectorAll('button')) {
   const code = button.dataset.code;
+  const holder = 'button ' + code;
   const up = event => {
     event.preventDefault();
     button.classList.remove('pressed');
-    send_key(code, false);
+    hold_key(code, holder, false);
   };
   button.addEventListener('pointerdown', event => {
     event.preventDefault();
     button.setPointerCapture(event.pointerId);
     button.classList.add('pressed');
-    send_key(code, true);
+    hold_key(code, holder, true);
   });
   button.addEventListener('pointerup', up);
   button.addEventListener('pointercancel', up);
+  button.addEventListener('click', event => {
+    if (event.detail !== 0)
+      return;
+    hold_key(code, holder, true);
+    hold_key(code, holder, false);
+  });
   button.addEventListener('contextmenu', event => event.preventDefault());
 }
 function show_pad() {
+  show_hint('touch');
   if (pad.hidden) {
     pad.hidden = false;
     fit_canvas();
@@ -104,7 +274,29 @@ function show_pad() {
 }
 if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
   show_pad();
+else
+  show_hint('keys');
 window.addEventListener('touchstart', show_pad, { passive: true });
+
+// A click or tap on anything but a link or a button gives the keys back to the game.
+document.addEventListener('click', event => {
+  if (!event.target.closest('a, button'))
+    canvas.focus({ preventScroll: true });
+});
+
+const fullscreen = document.getElementById('fullscreen');
+if (document.fullscreenEnabled) {
+  fullscreen.hidden = false;
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement)
+      document.exitFullscreen();
+    else
+      document.documentElement.requestFullscreen().catch(() => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+}
 
 const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
 // The game's screen is RGB565; each channel's top bits are repeated into the ones it lacks.
@@ -126,8 +318,20 @@ function show_frame(pixels, width, height, pitch, bits) {
     }
   }
   context.putImageData(image, 0, 0);
-  if (Module.first_frame_ms === undefined)
+  if (Module.first_frame_ms === undefined) {
     Module.first_frame_ms = performance.now();
+    // Once the game shows, so that its first visit keeps nothing waiting for the worker.
+    setTimeout(keep_for_offline, 0);
+  }
+}
+
+// Once the game has ended its last frame goes: the page says so over a blank screen.
+function show_end() {
+  release_all_keys();
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  document.getElementById('ended').hidden = false;
+  document.getElementById('again').focus();
 }
 
 let storage_kept = false;
@@ -213,12 +417,7 @@ function start_game() {
     store_files,
     print: text => console.log(text),
     printErr: text => console.warn(text),
-    onExit: () => {
-      release_all_keys();
-      document.getElementById('ended').hidden = false;
-      fit_canvas();
-      document.getElementById('again').focus();
-    },
+    onExit: show_end,
     onAbort: () => say('The game stopped on an error; reload the page to start it again.'),
   };
   const script = document.createElement('script');
@@ -226,6 +425,39 @@ function start_game() {
   script.onerror = () => say('The game could not be loaded from this server.');
   document.body.appendChild(script);
   canvas.focus();
+}
+
+// The worker keeps the page for visits without a network (service_worker.js). A newer release
+// waits until the player takes it: the page offers a reload, which hands over to it.
+let asked_for_update = false;
+function keep_for_offline() {
+  if (!('serviceWorker' in navigator))
+    return;
+  const workers = navigator.serviceWorker;
+  const offer = worker => {
+    if (!worker || !workers.controller)
+      return;
+    document.getElementById('update').hidden = false;
+    document.getElementById('reload').onclick = () => {
+      asked_for_update = true;
+      worker.postMessage('take over');
+    };
+    fit_canvas();
+  };
+  workers.addEventListener('controllerchange', () => {
+    if (asked_for_update)
+      location.reload();
+  });
+  workers.register('service_worker.js').then(registration => {
+    offer(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed')
+          offer(worker);
+      });
+    });
+  }).catch(() => {}); // without it the page plays online as before
 }
 
 document.getElementById('again').addEventListener('click', () => location.reload());
