@@ -9,7 +9,8 @@
 //   board_flow steps                         the flow for other drivers: one line a step,
 //                                            "KEY SCREEN QUIET_MS" with the key's
 //                                            KeyboardEvent.code, the splash's key "none",
-//                                            the last line's screen "quit"
+//                                            the last line's screen "quit"; a play of a pit
+//                                            adds "X,Y", a point of its cell on the screen
 // OUT_DIR/screens/ receives one PPM per screen; the desktop adds its mancala.cfg, scr/ and its
 // exit status to OUT_DIR.
 #include <sys/socket.h>
@@ -70,10 +71,19 @@ constexpr int MOVE_QUIET_MS = 1200;
 constexpr int REPLY_QUIET_MS = 2500;
 constexpr int SAVE_QUIET_MS = 2000; // the save message stays up for one second
 
+// The pit a play by Left Ctrl plays, by its row and the cursor's column: what a touch of the web
+// page's screen stands for in the flow.
+enum flow_row { NO_PIT, SOUTH_ROW, NORTH_ROW };
+struct flow_pit {
+    flow_row row;
+    int column;
+};
+
 struct flow_step {
     flow_button key;
     const char *screen;
     int quiet_ms;
+    flow_pit pit = {NO_PIT, 0};
 };
 
 // The splash comes first with no key; the last step quits and leaves no screen.
@@ -94,17 +104,17 @@ static const std::vector<flow_step> FLOW = {
     {FLOW_ESCAPE, "new-board", MENU_QUIET_MS},
     // Seven moves from the opening of 8 stones: a lap of 12 by South, then North ends in its
     // store and, on its extra turn, captures; South is to move again.
-    {FLOW_LCTRL, "south-sows-8", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "south-sows-8", MOVE_QUIET_MS, {SOUTH_ROW, 0}},
     {FLOW_RIGHT, "north-cursor-1", MENU_QUIET_MS},
-    {FLOW_LCTRL, "north-sows-8", MOVE_QUIET_MS},
-    {FLOW_LCTRL, "south-sows-1", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-8", MOVE_QUIET_MS, {NORTH_ROW, 1}},
+    {FLOW_LCTRL, "south-sows-1", MOVE_QUIET_MS, {SOUTH_ROW, 0}},
     {FLOW_LEFT, "north-cursor-0", MENU_QUIET_MS},
-    {FLOW_LCTRL, "north-sows-9", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "north-sows-9", MOVE_QUIET_MS, {NORTH_ROW, 0}},
     {FLOW_RIGHT, "south-cursor-1", MENU_QUIET_MS},
-    {FLOW_LCTRL, "south-laps-with-12", MOVE_QUIET_MS},
-    {FLOW_LCTRL, "north-extra-turn", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "south-laps-with-12", MOVE_QUIET_MS, {SOUTH_ROW, 1}},
+    {FLOW_LCTRL, "north-extra-turn", MOVE_QUIET_MS, {NORTH_ROW, 0}},
     {FLOW_RIGHT, "north-cursor-1-again", MENU_QUIET_MS},
-    {FLOW_LCTRL, "north-captures", MOVE_QUIET_MS},
+    {FLOW_LCTRL, "north-captures", MOVE_QUIET_MS, {NORTH_ROW, 1}},
     // The computer takes North in the game under way.
     {FLOW_ESCAPE, "menu-during-game", MENU_QUIET_MS},
     {FLOW_UP, "menu-rules-again", MENU_QUIET_MS},
@@ -112,7 +122,7 @@ static const std::vector<flow_step> FLOW = {
     {FLOW_LEFT, "human-vs-cpu", MENU_QUIET_MS},
     {FLOW_ESCAPE, "board-human-vs-cpu", MENU_QUIET_MS},
     {FLOW_RIGHT, "south-cursor-2", MENU_QUIET_MS},
-    {FLOW_LCTRL, "cpu-replies", REPLY_QUIET_MS},
+    {FLOW_LCTRL, "cpu-replies", REPLY_QUIET_MS, {SOUTH_ROW, 2}},
     {FLOW_ESCAPE, "menu-after-reply", MENU_QUIET_MS},
     {FLOW_DOWN, "reply-menu-rules", MENU_QUIET_MS},
     {FLOW_DOWN, "reply-menu-stones", MENU_QUIET_MS},
@@ -365,8 +375,14 @@ static int run_compare(const std::string &desktop_dir, const std::string &board_
 
 static int print_steps() {
     std::cout << "none splash " << MENU_QUIET_MS << "\n";
-    for (const flow_step &step : FLOW)
-        std::cout << KEY_NAMES[step.key].web << " " << step.screen << " " << step.quiet_ms << "\n";
+    for (const flow_step &step : FLOW) {
+        std::cout << KEY_NAMES[step.key].web << " " << step.screen << " " << step.quiet_ms;
+        // The middle of the pit's cell on the screen.
+        if (step.pit.row != NO_PIT)
+            std::cout << " " << 10 + 50 * step.pit.column + 25 << ","
+                      << (step.pit.row == NORTH_ROW ? 56 : 106) + 25;
+        std::cout << "\n";
+    }
     std::cout << KEY_NAMES[QUIT_KEY].web << " quit 0\n";
     return 0;
 }

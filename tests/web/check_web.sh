@@ -5,7 +5,8 @@
 # server on 127.0.0.1, with the keys of the board check's flow and again with the page's touch
 # buttons: every stable screen must match the desktop build's under Xvfb in RGB565, the saved
 # mancala.cfg and screenshot byte for byte as the browser's storage gives them back after a
-# reload, and the reloaded page must show the saved settings and the next screenshot's number.
+# reload, and the reloaded page must show the saved settings and the next screenshot's number;
+# then the page as an app (tests/web/app_web.js).
 # A page opened from a file or without WebAssembly must say so, and one whose storage the
 # browser refuses must show the game's failure message on a save. What each side showed is kept
 # in build-test/web-check/.
@@ -53,6 +54,13 @@ for mode in keys touch; do
 done
 timeout 100 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/refusals" \
     refusals 2>"$work/refusals.log" || fail "the page's refusals: $(cat "$work/refusals.log")"
+# The page as an app, against the screens of the keys: pits touched, a gamepad, offline and a new
+# release, the manifest, phones' sizes, the keyboard's way out and the names it gives.
+for mode in taps gamepad offline page; do
+    timeout 200 node tests/web/app_web.js "$chromium" "$site" "$work/steps.txt" \
+        "$work/keys/screens" "$work/$mode" "$mode" 2>"$work/$mode.log" ||
+        fail "the page as an app ($mode): $(cat "$work/$mode.log")"
+done
 wait "$desktop_pid" || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
 
 desktop_status=$(cat "$work/desktop/status")

@@ -12,10 +12,10 @@
 // another message than a save that the browser kept. Exits non-zero, saying why, on any failure.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { read_steps, serve, settle, write_ppm, screen_file } = require('./page_driver');
 
 const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
 if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
@@ -23,10 +23,7 @@ if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
   process.exit(2);
 }
 
-const SCREEN_WIDTH = 320;
-const SCREEN_HEIGHT = 240;
 const CHANGE_TIMEOUT_MS = 30000;
-const SETTLE_TIMEOUT_MS = 60000;
 const SPLASH_TIMEOUT_MS = 60000;
 const END_TIMEOUT_MS = 10000;
 // Where the page keeps the browser's storage; the game's own folders are found below it.
@@ -39,92 +36,8 @@ const FIRST_VISIT_SCREEN = 'menu-exit';
 const SAVE_KEYS = ['Enter', 'ArrowDown'];
 const SAVE_KEY = 'ControlLeft';
 const MESSAGE_QUIET_MS = 300;
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
-};
 
-const steps = fs.readFileSync(steps_file, 'utf8').trim().split('\n').map(line => {
-  const [key, screen, quiet] = line.split(' ');
-  return { key, screen, quiet_ms: Number(quiet) };
-});
-
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Runs in the page: waits for the canvas to differ from the last settled screen (any picture
-// at first), then to stay the same for quiet_ms; a black screen is a passing frame.
-async function wait_for_settled_screen(quiet_ms, change_timeout_ms, settle_timeout_ms) {
-  const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
-  const grab = () => {
-    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgb = new Uint8Array(canvas.width * canvas.height * 3);
-    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-      rgb[j] = rgba[i];
-      rgb[j + 1] = rgba[i + 1];
-      rgb[j + 2] = rgba[i + 2];
-    }
-    return rgb;
-  };
-  const same = (a, b) => {
-    if (!a || !b || a.length !== b.length)
-      return false;
-    for (let i = 0; i < a.length; ++i)
-      if (a[i] !== b[i])
-        return false;
-    return true;
-  };
-  const black = a => a.every(v => v < 8);
-  const pause = () => new Promise(resolve => setTimeout(resolve, 40));
-  const start = performance.now();
-  let current = grab();
-  while (same(current, window.settled_screen)) {
-    if (performance.now() - start > change_timeout_ms)
-      return { failure: `the screen did not change within ${change_timeout_ms} ms` };
-    await pause();
-    current = grab();
-  }
-  const settle_start = performance.now();
-  let same_since = settle_start;
-  for (;;) {
-    await pause();
-    const next = grab();
-    if (!same(next, current)) {
-      current = next;
-      same_since = performance.now();
-    } else if (performance.now() - same_since >= quiet_ms && !black(current)) {
-      break;
-    }
-    if (performance.now() - settle_start > settle_timeout_ms)
-      return { failure: `the screen did not settle within ${settle_timeout_ms} ms` };
-  }
-  window.settled_screen = current;
-  let text = '';
-  for (let i = 0; i < current.length; i += 0x8000)
-    text += String.fromCharCode.apply(null, current.subarray(i, i + 0x8000));
-  return { screen: btoa(text) };
-}
-
-async function settle(page, quiet_ms, change_timeout_ms) {
-  const result = await page.evaluate(wait_for_settled_screen, quiet_ms, change_timeout_ms,
-                                     SETTLE_TIMEOUT_MS);
-  if (result.failure)
-    throw new Error(result.failure);
-  return Buffer.from(result.screen, 'base64');
-}
+const steps = read_steps(steps_file);
 
 async function press(page, code) {
   if (mode !== 'touch') {
@@ -138,15 +51,6 @@ async function press(page, code) {
   const x = box.x + box.width / 2, y = box.y + box.height / 2;
   await page.touchscreen.touchStart(x, y);
   await page.touchscreen.touchEnd();
-}
-
-function write_ppm(file, screen) {
-  const header = Buffer.from(`P6\n${SCREEN_WIDTH} ${SCREEN_HEIGHT}\n255\n`);
-  fs.writeFileSync(file, Buffer.concat([header, screen]));
-}
-
-function screen_file(index, name) {
-  return `${String(index).padStart(2, '0')}-${name}.ppm`;
 }
 
 async function open_page(browser, url, log, before_load) {
