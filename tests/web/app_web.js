@@ -19,9 +19,9 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { SCREEN_WIDTH, SCREEN_HEIGHT, read_steps, serve, settle, write_ppm, read_ppm, screen_file } =
-    require('./page_driver');
+const {
+  SCREEN_WIDTH, SCREEN_HEIGHT, read_steps, settle, write_ppm, read_ppm, screen_file, run_check,
+} = require('./page_driver');
 
 const MODES = ['taps', 'gamepad', 'offline', 'page'];
 const [chromium, site, steps_file, keys_screens, out_dir, mode] = process.argv.slice(2);
@@ -481,46 +481,17 @@ async function check_keyboard_and_names(browser, url, log) {
     throw new Error(`sentences outside a live region: ${names.silent.join(', ')}`);
 }
 
-async function main() {
-  fs.mkdirSync(path.join(out_dir, 'screens'), { recursive: true });
-  const server = await serve(path.resolve(site));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mancala-web-'));
-  const log = [];
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
-  });
-  let failure = null;
-  try {
-    if (mode === 'taps')
-      await check_taps(browser, url, log);
-    else if (mode === 'gamepad')
-      await check_gamepad(browser, url, log);
-    else if (mode === 'offline')
-      await check_offline(browser, url, log, server);
-    else {
-      await check_manifest(browser, url, log);
-      await check_layouts(browser, url, log);
-      await check_keyboard_and_names(browser, url, log);
-    }
-  } catch (error) {
-    failure = error;
-  } finally {
-    fs.writeFileSync(path.join(out_dir, 'browser.log'), log.join('\n') + '\n');
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+fs.mkdirSync(path.join(out_dir, 'screens'), { recursive: true });
+run_check(chromium, site, out_dir, mode, async (browser, url, log, server) => {
+  if (mode === 'taps')
+    await check_taps(browser, url, log);
+  else if (mode === 'gamepad')
+    await check_gamepad(browser, url, log);
+  else if (mode === 'offline')
+    await check_offline(browser, url, log, server);
+  else {
+    await check_manifest(browser, url, log);
+    await check_layouts(browser, url, log);
+    await check_keyboard_and_names(browser, url, log);
   }
-  if (failure) {
-    console.error(`${mode}: ${failure.message}`);
-    process.exit(1);
-  }
-}
-
-main().catch(error => {
-  console.error(`${mode}: ${error.stack || error}`);
-  process.exit(1);
 });

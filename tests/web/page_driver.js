@@ -5,7 +5,9 @@
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
+const puppeteer = require('puppeteer-core');
 
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 240;
@@ -127,6 +129,43 @@ function screen_file(index, name) {
   return `${String(index).padStart(2, '0')}-${name}.ppm`;
 }
 
+// Serves site and runs check(browser, url, log, server) in Debian's chromium without a screen,
+// on a profile of its own; what the pages wrote to their consoles goes to OUT_DIR/browser.log.
+// Exits non-zero, saying why, when the check throws.
+async function run_check(chromium, site, out_dir, mode, check) {
+  const server = await serve(path.resolve(site));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mancala-web-'));
+  const log = [];
+  let failure = null;
+  try {
+    const browser = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      userDataDir: profile,
+      args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
+    });
+    try {
+      await check(browser, url, log, server);
+    } catch (error) {
+      failure = error.message;
+    } finally {
+      fs.writeFileSync(path.join(out_dir, 'browser.log'), log.join('\n') + '\n');
+      await browser.close();
+    }
+  } catch (error) {
+    failure = error.stack || String(error);
+  } finally {
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failure) {
+    console.error(`${mode}: ${failure}`);
+    process.exit(1);
+  }
+}
+
 module.exports = {
   SCREEN_WIDTH, SCREEN_HEIGHT, read_steps, serve, settle, write_ppm, read_ppm, screen_file,
+  run_check,
 };

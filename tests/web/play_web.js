@@ -12,10 +12,8 @@
 // another message than a save that the browser kept. Exits non-zero, saying why, on any failure.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { read_steps, serve, settle, write_ppm, screen_file } = require('./page_driver');
+const { read_steps, settle, write_ppm, screen_file, run_check } = require('./page_driver');
 
 const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
 if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
@@ -179,49 +177,20 @@ async function check_refusals(browser, url, log) {
     throw new Error('with storage refused the save did not show the failure message');
 }
 
-async function main() {
-  const screens_dir = path.join(out_dir, 'screens');
-  fs.mkdirSync(screens_dir, { recursive: true });
-  const server = await serve(path.resolve(site));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mancala-web-'));
-  const log = [];
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
-  });
-  let failure = null;
-  try {
-    if (mode === 'refusals') {
-      await check_refusals(browser, url, log);
-      return;
-    }
-    const page = await open_page(browser, url, log);
-    const screens = await play_flow(page, screens_dir);
-    await page.waitForSelector('#ended:not([hidden])', { timeout: END_TIMEOUT_MS })
-        .catch(() => { throw new Error('the page did not say that the game had ended'); });
-    const first_frame_ms = await page.evaluate(() => Module.first_frame_ms);
-    const links = await page.$$eval('#shots a', list => list.map(a => a.download));
-    fs.writeFileSync(path.join(out_dir, 'links.txt'), links.join('\n') + '\n');
-    console.log(`${mode}: first frame ${Math.round(first_frame_ms)} ms after the page opened`);
-    await check_reload(page, screens);
-  } catch (error) {
-    failure = error;
-  } finally {
-    fs.writeFileSync(path.join(out_dir, 'browser.log'), log.join('\n') + '\n');
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+const screens_dir = path.join(out_dir, 'screens');
+fs.mkdirSync(screens_dir, { recursive: true });
+run_check(chromium, site, out_dir, mode, async (browser, url, log) => {
+  if (mode === 'refusals') {
+    await check_refusals(browser, url, log);
+    return;
   }
-  if (failure) {
-    console.error(`${mode}: ${failure.message}`);
-    process.exit(1);
-  }
-}
-
-main().catch(error => {
-  console.error(`${mode}: ${error.stack || error}`);
-  process.exit(1);
+  const page = await open_page(browser, url, log);
+  const screens = await play_flow(page, screens_dir);
+  await page.waitForSelector('#ended:not([hidden])', { timeout: END_TIMEOUT_MS })
+      .catch(() => { throw new Error('the page did not say that the game had ended'); });
+  const first_frame_ms = await page.evaluate(() => Module.first_frame_ms);
+  const links = await page.$$eval('#shots a', list => list.map(a => a.download));
+  fs.writeFileSync(path.join(out_dir, 'links.txt'), links.join('\n') + '\n');
+  console.log(`${mode}: first frame ${Math.round(first_frame_ms)} ms after the page opened`);
+  await check_reload(page, screens);
 });
