@@ -78,14 +78,6 @@ constexpr const setting &setting_on_menu_line(int line) {
     return SETTINGS[0];
 }
 
-// The menu line of the setting kept in field.
-constexpr int menu_line_of(int32_t game_record::*field) {
-    for (const setting &s : SETTINGS)
-        if (s.field == field)
-            return s.menu_line;
-    return -1;
-}
-
 constexpr bool settings_are_sound() {
     for (int line = 0; line < SETTING_COUNT; ++line) {
         int on_line = 0;
