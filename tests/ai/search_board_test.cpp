@@ -93,6 +93,7 @@ TEST_F(SearchBoard, LoneStoneInPitFiveGoesToTheStoreOrAcross) {
     } cases[] = {
         {RULES_AWARI, 11, NORTH},   // pit 6
         {RULES_MANCALA, 12, SOUTH}, // South's store
+        {7, 12, SOUTH},             // any non-zero value plays Mancala
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rules);
