@@ -286,6 +286,7 @@ file_identity identify_file(const char *path) {
         return identity;
     identity.exists = true;
     identity.regular = S_ISREG(status.st_mode);
+    identity.link = S_ISLNK(status.st_mode);
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
     identity.written = status.st_mtim;
@@ -297,6 +298,12 @@ bool same_file(const file_identity &a, const file_identity &b) {
         return a.exists == b.exists;
     return a.device == b.device && a.inode == b.inode && a.written.tv_sec == b.written.tv_sec &&
            a.written.tv_nsec == b.written.tv_nsec;
+}
+
+// A folder, FIFO, socket or device at the name is no file of the game's and is never removed; a
+// link is, since the new file takes its place.
+static bool can_take_place_of(const file_identity &seen) {
+    return !seen.exists || seen.regular || seen.link;
 }
 
 // The kernel's flag, in case the C library's headers lack it.
@@ -329,6 +336,8 @@ static int rename_without_replacing(const char *from, const char *to) {
 
 int place_new_file(file_replacement &replacement, const std::string &path,
                    const file_identity &seen) {
+    if (!can_take_place_of(seen))
+        return PLACE_TAKEN;
     if (seen.exists) {
         if (!same_file(identify_file(path.c_str()), seen))
             return PLACE_TAKEN;

@@ -26,6 +26,7 @@
 #include "support/dummy_screen.h"
 #include "support/full_medium.h"
 #include "support/save_places_guard.h"
+#include "support/socket_file.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
 #include "support/two_writers.h"
@@ -199,8 +200,6 @@ TEST_F(Screenshot, WithoutAUsableFolderNothingIsWrittenAndTheNumberStays) {
              fs::remove("scr");
              dir.write_file("scr", "not a folder");
          }},
-        {"a folder at the shot's name",
-         [](const temp_dir &dir) { dir.write_file("scr/screenshot_3.png/keep", "x"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,6 +216,30 @@ TEST_F(Screenshot, WithoutAUsableFolderNothingIsWrittenAndTheNumberStays) {
         EXPECT_EQ(game_state.screenshot_index, 4);
         EXPECT_TRUE(read_png("scr/screenshot_3.png").read);
     }
+}
+
+// A name held by what is no file of the game's (a folder, FIFO or socket, here or in a run before)
+// is passed over as one that another copy wrote, and what stands there is left as it is: every
+// request writes a shot, at the next name that can take one.
+TEST_F(Screenshot, NamesHeldByWhatIsNoFileArePassedOver) {
+    dir.write_file("scr/screenshot_3.png/keep", "x");
+    ASSERT_EQ(mkfifo("scr/screenshot_4.png", 0644), 0);
+    ASSERT_TRUE(make_socket_file("scr/screenshot_6.png"));
+    resume_screenshot_numbering();
+    game_state.screenshot_index = 3;
+    for (const int expected : {5, 7, 8}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(take_screenshot());
+        EXPECT_TRUE(read_png("scr/screenshot_" + std::to_string(expected) + ".png").read);
+        EXPECT_EQ(game_state.screenshot_index, expected + 1);
+    }
+    EXPECT_EQ(dir.read_file("scr/screenshot_3.png/keep"), "x");
+    EXPECT_EQ(fs::symlink_status("scr/screenshot_4.png").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status("scr/screenshot_6.png").type(), fs::file_type::socket);
+    EXPECT_EQ(temp_files_beside("scr/screenshot_3.png") +
+                  temp_files_beside("scr/screenshot_4.png") +
+                  temp_files_beside("scr/screenshot_6.png"),
+              0);
 }
 
 TEST_F(Screenshot, InstalledTheShotsGoToTheUsersDataFolderMadeOnTheFirstShot) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/safe_file.h"
+#include "support/socket_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -177,38 +178,53 @@ TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
 }
 
 // A file that must not replace one written meanwhile (a screenshot, which another copy of the game
-// may have taken at the same name) replaces only what the caller saw there.
+// may have taken at the same name) replaces only what the caller saw there; and what is no file
+// of the game's (a folder, FIFO or socket) it leaves as it is, so that the caller takes another
+// name.
 TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
     const struct {
         const char *what;
         void (*before)(const temp_dir &dir); // what the caller sees
         void (*meanwhile)(const temp_dir &dir);
         int placed;
-        const char *at_name; // afterwards, or nullptr: no regular file
+        fs::file_type left;  // at the name afterwards
+        const char *at_name; // what the regular file there holds
     } cases[] = {
-        {"nothing there", [](const temp_dir &) {}, [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+        {"nothing there", [](const temp_dir &) {}, [](const temp_dir &) {}, PLACE_DONE,
+         fs::file_type::regular, "new\n"},
         {"a file put there meanwhile", [](const temp_dir &) {},
-         [](const temp_dir &dir) { dir.write_file("shot", "other\n"); }, PLACE_TAKEN, "other\n"},
+         [](const temp_dir &dir) { dir.write_file("shot", "other\n"); }, PLACE_TAKEN,
+         fs::file_type::regular, "other\n"},
         {"the old file, unchanged", [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
-         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+         [](const temp_dir &) {}, PLACE_DONE, fs::file_type::regular, "new\n"},
         {"the old file, replaced meanwhile",
          [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
          [](const temp_dir &dir) {
              dir.write_file("elsewhere", "other\n");
              fs::rename("elsewhere", "shot");
          },
-         PLACE_TAKEN, "other\n"},
+         PLACE_TAKEN, fs::file_type::regular, "other\n"},
         {"the old file, removed meanwhile",
          [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
-         [](const temp_dir &) { fs::remove("shot"); }, PLACE_TAKEN, nullptr},
+         [](const temp_dir &) { fs::remove("shot"); }, PLACE_TAKEN, fs::file_type::not_found,
+         nullptr},
         {"a link, which is replaced, not followed",
          [](const temp_dir &dir) {
              dir.write_file("victim", "keep\n");
              fs::create_symlink("victim", "shot");
          },
-         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+         [](const temp_dir &) {}, PLACE_DONE, fs::file_type::regular, "new\n"},
         {"a folder", [](const temp_dir &dir) { dir.write_file("shot/keep", "x"); },
-         [](const temp_dir &) {}, PLACE_FAILED, nullptr},
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::directory, nullptr},
+        {"an empty folder", [](const temp_dir &) { fs::create_directory("shot"); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::directory, nullptr},
+        {"a folder made meanwhile", [](const temp_dir &) {},
+         [](const temp_dir &) { fs::create_directory("shot"); }, PLACE_TAKEN,
+         fs::file_type::directory, nullptr},
+        {"a FIFO", [](const temp_dir &) { ASSERT_EQ(mkfifo("shot", 0644), 0); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::fifo, nullptr},
+        {"a socket", [](const temp_dir &) { ASSERT_TRUE(make_socket_file("shot")); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::socket, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,12 +237,15 @@ TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
         const file_identity seen = identify_file("shot");
         c.meanwhile(dir);
         EXPECT_EQ(place_new_file(replacement, "shot", seen), c.placed);
-        if (c.at_name)
+        EXPECT_EQ(fs::symlink_status("shot").type(), c.left);
+        if (c.at_name) {
             EXPECT_EQ(dir.read_file("shot"), c.at_name);
-        else
-            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status("shot")));
+        }
         if (dir.exists("victim")) {
             EXPECT_EQ(dir.read_file("victim"), "keep\n");
+        }
+        if (dir.exists("shot/keep")) {
+            EXPECT_EQ(dir.read_file("shot/keep"), "x");
         }
         EXPECT_EQ(temp_files_beside("shot"), c.placed == PLACE_TAKEN ? 1 : 0);
         discard_new_file(replacement);
