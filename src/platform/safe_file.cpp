@@ -314,8 +314,10 @@ static int rename_without_replacing(const char *from, const char *to) {
 #ifdef SYS_renameat2
     if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, SAFE_RENAME_NOREPLACE) == 0)
         return 0;
-    // An older kernel, or a file system that cannot do it in one step.
-    if (errno != ENOSYS && errno != EINVAL)
+    // An older kernel, a file system that cannot do it in one step, or a sandbox that refuses
+    // the calls it does not list (with EPERM, as seccomp profiles do): the steps below ask the
+    // same of calls every system allows, and a real lack of rights fails them too.
+    if (errno == EEXIST)
         return -1;
 #endif
     if (link(from, to) == 0) {

@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/game_flow.h"
+#include "support/refused_calls.h"
 
-// The real game started as an odd launcher or a shell's limits leave a process: descriptors
-// closed, a limit on the size of the files it writes.
+// The real game started as an odd launcher, a shell's limits or a sandbox leave a process:
+// descriptors closed, a limit on the size of the files it writes, system calls refused.
 
 namespace {
 
@@ -64,6 +67,56 @@ TEST_F(HostileProcess, AClosedErrorStreamKeepsTheDisplayWorking) {
         fs::copy_file(std::string(MANCALA_RUN_DIR) + "/images/stone04-50x50.png",
                       in_folder("images/stone04-50x50.png"), fs::copy_options::skip_existing);
     }
+}
+
+// Seccomp profiles of containers and service managers answer EPERM for the calls they do not
+// list. Refused renameat2, a screenshot once removed its finished file and kept its number, so
+// that no shot was ever written; it now reaches its name by the calls every system has.
+TEST_F(HostileProcess, ASandboxRefusingRenameat2KeepsEveryScreenshot) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    game.in_child = [&pipe_ends] {
+        close(pipe_ends[0]);
+        const char answer = refuse_calls({{SYS_renameat2, EPERM}}) ? 'y' : 'n';
+        (void)!write(pipe_ends[1], &answer, 1);
+        close(pipe_ends[1]);
+    };
+    start();
+    close(pipe_ends[1]);
+    char sandboxed = 'n';
+    const bool answered = read(pipe_ends[0], &sandboxed, 1) == 1;
+    close(pipe_ends[0]);
+    ASSERT_TRUE(answered);
+    if (sandboxed != 'y')
+        GTEST_SKIP() << "no seccomp filter can be installed here";
+
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save Screenshot"));
+    for (const int n : {0, 1}) {
+        SCOPED_TRACE(n);
+        press(game, "Control_L");
+        rgb_image shot;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                return read_test_png(in_folder("scr/screenshot_" + std::to_string(n) + ".png"),
+                                     shot);
+            },
+            10000));
+        // An Escape within 200 ms of the one before would be taken for its repeat.
+        press(game, "Right");
+        press(game, "Escape");
+        ASSERT_TRUE(menu_shows_value("Save Screenshot", std::to_string(n + 1), SELECTED));
+    }
+    EXPECT_EQ(temporaries_in(in_folder("scr")), 0);
+
+    ASSERT_TRUE(select_menu_item("Save config"));
+    press(game, "Control_L");
+    EXPECT_TRUE(screen_shows([](const rgb_image &s) {
+        return shows_text(s, 140, 100, "File saved !", {255, 255, 0});
+    }));
+    send_signal(game, SIGTERM);
+    EXPECT_EQ(wait_for_exit(game, 10000), 0);
 }
 
 // Past the file-size limit (ulimit -f) a write would end the game by SIGXFSZ and leave its

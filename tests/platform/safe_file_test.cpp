@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/safe_file.h"
+#include "support/refused_calls.h"
 #include "support/socket_file.h"
 #include "support/temp_dir.h"
 
@@ -249,6 +252,72 @@ TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
         }
         EXPECT_EQ(temp_files_beside("shot"), c.placed == PLACE_TAKEN ? 1 : 0);
         discard_new_file(replacement);
+        EXPECT_EQ(temp_files_beside("shot"), 0);
+    }
+}
+
+constexpr int NO_SANDBOX_HERE = 77;
+
+// A sandbox that refuses renameat2 (seccomp profiles answer EPERM for the calls they do not list)
+// still lets the new file be placed by the calls every system has, and those keep another copy's
+// file at the name as renameat2 would. A real lack of rights fails those calls too.
+TEST(FileReplacement, ASandboxRefusingRenameat2StillGetsTheFilePlaced) {
+    const struct {
+        const char *what;
+        int renameat2_error;
+        int link_error;       // 0: allowed
+        int rename_error;     // 0: allowed
+        bool taken_meanwhile; // another copy's file appears at the name before the placing
+        int placed;
+        const char *at_name; // nullptr: nothing there
+    } cases[] = {
+        {"renameat2 refused with EPERM", EPERM, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 refused with EACCES", EACCES, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 unknown to the kernel", ENOSYS, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 and link refused", EPERM, EPERM, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 refused, another copy's file there", EPERM, 0, 0, true, PLACE_TAKEN, "other\n"},
+        {"renameat2 and link refused, another copy's file there", EPERM, EPERM, 0, true,
+         PLACE_TAKEN, "other\n"},
+        {"no right to put a file at the name", EACCES, EACCES, EACCES, false, PLACE_FAILED,
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        const pid_t child = fork();
+        if (child == 0) {
+            file_replacement replacement;
+            if (!begin_file_replacement(replacement, "shot", REPLACE_LINK) ||
+                std::fputs("new\n", replacement.file) < 0 || !complete_new_file(replacement, true))
+                _exit(100);
+            const file_identity seen = identify_file("shot");
+            std::vector<refused_call> calls = {{SYS_renameat2, c.renameat2_error}};
+            for (const long call : link_calls())
+                if (c.link_error)
+                    calls.push_back({call, c.link_error});
+            for (const long call : plain_rename_calls())
+                if (c.rename_error)
+                    calls.push_back({call, c.rename_error});
+            if (!refuse_calls(calls))
+                _exit(NO_SANDBOX_HERE);
+            if (c.taken_meanwhile && !write_text("shot", "other\n"))
+                _exit(101);
+            const int placed = place_new_file(replacement, "shot", seen);
+            if (placed == PLACE_TAKEN)
+                discard_new_file(replacement);
+            _exit(placed);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == NO_SANDBOX_HERE)
+            GTEST_SKIP() << "no seccomp filter can be installed here";
+        EXPECT_EQ(WEXITSTATUS(status), c.placed);
+        if (c.at_name)
+            EXPECT_EQ(dir.read_file("shot"), c.at_name);
+        else
+            EXPECT_FALSE(dir.exists("shot"));
         EXPECT_EQ(temp_files_beside("shot"), 0);
     }
 }
