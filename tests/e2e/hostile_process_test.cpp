@@ -17,7 +17,8 @@
 #include "support/refused_calls.h"
 
 // The real game started as an odd launcher, a shell's limits or a sandbox leave a process:
-// descriptors closed, a limit on the size of the files it writes, system calls refused.
+// descriptors closed, an error stream nobody reads, a limit on the size of the files it writes,
+// system calls refused.
 
 namespace {
 
@@ -36,7 +37,27 @@ using HostileProcess = game_flow;
 
 // With descriptor 2 closed, the next file the game opened (its X connection) would be number 2,
 // and the first message would be written into the display's stream, which hangs the game for good.
-TEST_F(HostileProcess, AClosedErrorStreamKeepsTheDisplayWorking) {
+// A pipe whose reader has gone (a launcher that closed its log) ended the game at the first
+// message by SIGPIPE, before its window opened and without its exit handler; that message is now
+// dropped, and the game ends through exit as it should.
+TEST_F(HostileProcess, AClosedOrDeadErrorStreamKeepsTheGamePlaying) {
+    const struct {
+        const char *what;
+        void (*break_error_stream)();
+    } streams[] = {
+        {"error stream closed", [] { close(STDERR_FILENO); }},
+        {"error stream a pipe nobody reads",
+         [] {
+             // As a launcher leaves it, whatever this test process does with SIGPIPE.
+             std::signal(SIGPIPE, SIG_DFL);
+             int ends[2];
+             if (pipe(ends) == 0) {
+                 close(ends[0]);
+                 dup2(ends[1], STDERR_FILENO);
+                 close(ends[1]);
+             }
+         }},
+    };
     const struct {
         const char *what;
         std::vector<std::string> environment;
@@ -45,28 +66,29 @@ TEST_F(HostileProcess, AClosedErrorStreamKeepsTheDisplayWorking) {
         {"a scale that is no scale, said once the display is open", {"MANCALA_SCALE=big"}, nullptr},
         {"a missing stone picture", {}, "images/stone04-50x50.png"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        kill_game(game);
-        if (c.missing_picture)
-            fs::remove(in_folder(c.missing_picture));
-        game.in_child = [] { close(STDERR_FILENO); };
-        ASSERT_TRUE(start_game(game, folder, server.display, c.environment));
-        ASSERT_TRUE(focus_game_window(game));
-        press(game, "Return");
-        ASSERT_TRUE(menu_shows_selected("Back to game"));
-        ASSERT_TRUE(select_menu_item("Save config")) << "the game answers its keys";
-        if (c.missing_picture) {
-            ASSERT_TRUE(select_menu_item("Back to game"));
-            press(game, "Control_L");
-            EXPECT_EQ(wait_for_exit(game, 10000), 1);
-        } else {
-            send_signal(game, SIGTERM);
-            EXPECT_EQ(wait_for_exit(game, 10000), 0);
+    for (const auto &stream : streams)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(stream.what) + ", " + c.what);
+            kill_game(game);
+            if (c.missing_picture)
+                fs::remove(in_folder(c.missing_picture));
+            game.in_child = stream.break_error_stream;
+            ASSERT_TRUE(start_game(game, folder, server.display, c.environment));
+            ASSERT_TRUE(focus_game_window(game));
+            press(game, "Return");
+            ASSERT_TRUE(menu_shows_selected("Back to game"));
+            ASSERT_TRUE(select_menu_item("Save config")) << "the game answers its keys";
+            if (c.missing_picture) {
+                ASSERT_TRUE(select_menu_item("Back to game"));
+                press(game, "Control_L");
+                EXPECT_EQ(wait_for_exit(game, 10000), 1);
+            } else {
+                send_signal(game, SIGTERM);
+                EXPECT_EQ(wait_for_exit(game, 10000), 0);
+            }
+            fs::copy_file(std::string(MANCALA_RUN_DIR) + "/images/stone04-50x50.png",
+                          in_folder("images/stone04-50x50.png"), fs::copy_options::skip_existing);
         }
-        fs::copy_file(std::string(MANCALA_RUN_DIR) + "/images/stone04-50x50.png",
-                      in_folder("images/stone04-50x50.png"), fs::copy_options::skip_existing);
-    }
 }
 
 // Seccomp profiles of containers and service managers answer EPERM for the calls they do not
