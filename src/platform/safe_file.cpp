@@ -276,7 +276,7 @@ bool finish_file_replacement(file_replacement &replacement, bool complete) {
         return false;
     }
     sync_folder_of(replacement.path);
-    return store_saved_files();
+    return store_saved_file(replacement.path);
 }
 
 file_identity identify_file(const char *path) {

@@ -290,12 +290,12 @@ TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
 }
 
 // Where the files live in memory until a storage holds them (a web page), a save the storage
-// refuses is a failed save, whichever file it is.
+// refuses is a failed save, whichever file it is; and the storage is asked for that file alone.
 bool storage_holds = true;
-int storage_calls = 0;
+std::vector<std::string> stored_paths;
 
-bool fake_storage() {
-    ++storage_calls;
+bool fake_storage(const std::string &path) {
+    stored_paths.push_back(path);
     return storage_holds;
 }
 
@@ -303,20 +303,24 @@ TEST_F(Screenshot, ASaveCountsOnlyOnceTheStorageHoldsIt) {
     const struct {
         const char *what;
         bool (*save)();
+        const char *path; // the file saved
+        int next_shot;    // the screenshot number once the storage holds it
     } cases[] = {
-        {"the settings file", [] { return save_config() == 0; }},
-        {"a screenshot", [] { return take_screenshot(); }},
+        {"the settings file", [] { return save_config() == 0; }, "./mancala.cfg", 0},
+        {"a screenshot", [] { return take_screenshot(); }, "./scr/screenshot_0.png", 1},
     };
-    set_store_files_hook(fake_storage);
+    set_store_file_hook(fake_storage);
     for (const auto &c : cases)
         for (const bool holds : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (holds ? ", held" : ", refused"));
             storage_holds = holds;
-            storage_calls = 0;
+            stored_paths.clear();
             EXPECT_EQ(c.save(), holds);
-            EXPECT_EQ(storage_calls, 1);
+            EXPECT_EQ(stored_paths, std::vector<std::string>{c.path});
+            // A refused shot keeps its number, as every failed one does.
+            EXPECT_EQ(game_state.screenshot_index, holds ? c.next_shot : 0);
         }
-    set_store_files_hook(nullptr);
+    set_store_file_hook(nullptr);
 }
 
 // A link at the name is replaced and never written through; one at a temporary name of the kind
