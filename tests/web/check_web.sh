@@ -8,9 +8,9 @@
 # reload, and the reloaded page must show the saved settings and the next screenshot's number.
 # A page opened from a file or without WebAssembly must say so, and one whose storage the
 # browser refuses must show the game's failure message on a save. The storage's cases
-# (tests/web/storage_cases.js): two tabs saving in turn and a third reading, a quota cut, no
-# indexedDB, the saves of the released page. What each side showed is kept in
-# build-test/web-check/.
+# (tests/web/storage_cases.js): two tabs saving in turn and a third reading, a quota cut, a
+# storage that never answers, no indexedDB, the saves of the released page. What each side
+# showed is kept in build-test/web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
