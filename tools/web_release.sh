@@ -81,6 +81,7 @@ out=dist/web
 rm -rf "$out"
 mkdir -p "$out"
 cp web/index.html web/page.js web/page.css assets/help.txt "$out/"
+cp web/storage.js "$out/"
 cp desktop/icons/mancala-32.png "$out/icon.png"
 cp "$dir"/run/mancala.js "$dir"/run/mancala.wasm "$dir"/run/mancala.data "$out/"
 # emscripten's packer names the pictures' data by a random UUID, new in every build; one made of

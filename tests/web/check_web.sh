@@ -7,8 +7,10 @@
 # mancala.cfg and screenshot byte for byte as the browser's storage gives them back after a
 # reload, and the reloaded page must show the saved settings and the next screenshot's number.
 # A page opened from a file or without WebAssembly must say so, and one whose storage the
-# browser refuses must show the game's failure message on a save. What each side showed is kept
-# in build-test/web-check/.
+# browser refuses must show the game's failure message on a save. The storage's cases
+# (tests/web/storage_cases.js): two tabs saving in turn and a third reading, a quota cut, a
+# storage that never answers, no indexedDB, the saves of the released page. What each side
+# showed is kept in build-test/web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -53,6 +55,8 @@ for mode in keys touch; do
 done
 timeout 100 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/refusals" \
     refusals 2>"$work/refusals.log" || fail "the page's refusals: $(cat "$work/refusals.log")"
+timeout 300 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/storage" \
+    storage 2>"$work/storage.log" || fail "the page's storage: $(cat "$work/storage.log")"
 wait "$desktop_pid" || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
 
 desktop_status=$(cat "$work/desktop/status")

@@ -9,7 +9,8 @@
 // and the menu shown after the reload must be the one of the flow's last visit, with the saved
 // settings and the next screenshot's number. refusals opens the page where it cannot run (from
 // a file, without WebAssembly) and where the browser refuses storage, whose save must show
-// another message than a save that the browser kept. Exits non-zero, saying why, on any failure.
+// another message than a save that the browser kept. storage runs storage_cases.js. Exits
+// non-zero, saying why, on any failure.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,8 +19,9 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
-if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
-  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch|refusals');
+if (!out_dir || !['keys', 'touch', 'refusals', 'storage'].includes(mode)) {
+  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR ' +
+                'keys|touch|refusals|storage');
   process.exit(2);
 }
 
@@ -292,6 +294,11 @@ async function main() {
   try {
     if (mode === 'refusals') {
       await check_refusals(browser, url, log);
+      return;
+    }
+    if (mode === 'storage') {
+      await require('./storage_cases.js').check_storage(
+          { browser, url, site, log, open_page, settle, press, page_message });
       return;
     }
     const page = await open_page(browser, url, log);
