@@ -81,11 +81,12 @@ write_source_archive() {
     git archive --format=tar --prefix="mancala-$version/" HEAD | gzip -9n >"$1"
 }
 
-# Writes folder $2 of folder $1 to standard output as a tar that is the same bytes wherever
-# and whenever it is made from the same files: fixed order, owners and times.
+# Writes folder $2 of folder $1 to standard output as a tar that is the same bytes wherever,
+# whenever and by whomever it is made from the same files: fixed order, owners, times and modes
+# (0755 for folders and programs, 0644 for the rest, whatever the umask left).
 write_fixed_tar() {
     tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(source_date_epoch)" \
-        --mode=go-w -C "$1" -cf - "$2"
+        --mode=u=rwX,go=rX -C "$1" -cf - "$2"
 }
 
 # Prints the files that the Debian source package's .dsc $1 lists, as "SHA256 NAME" lines.

@@ -35,15 +35,17 @@ check_debian_sources() {
 }
 
 # Runs the packing command $3 (a script of the project) with the arguments after it and a folder
-# of its own last, twice: into $1/one, and from a working folder elsewhere into $1/two, as two
-# checkouts would. Fails, saying why, unless each archive named in $2 and its .sha256 came out
-# both times alike, and the archive holds its sum.
+# of its own last, twice: into $1/one under umask 022, and from a working folder elsewhere under
+# umask 077 into $1/two, as two people's checkouts would. Fails, saying why, unless each archive
+# named in $2 and its .sha256 came out both times alike, the archive holds its sum, and its
+# members belong to root with the modes of a release (0755 or 0644).
 pack_twice_alike() {
-    local work=$1 archives=$2 script=$3 archive file
+    local work=$1 archives=$2 script=$3 archive file odd
     shift 3
-    "$script" "$@" "$work/one" >/dev/null || return 1
+    (umask 022 && "$script" "$@" "$work/one") >/dev/null || return 1
     mkdir -p "$work/elsewhere/deeper"
-    (cd "$work/elsewhere/deeper" && "$OLDPWD/$script" "$@" "$work/two") >/dev/null || return 1
+    (cd "$work/elsewhere/deeper" && umask 077 && "$OLDPWD/$script" "$@" "$work/two") >/dev/null ||
+        return 1
     for archive in $archives; do
         for file in "$archive" "$archive.sha256"; do
             [ -f "$work/one/$file" ] || { echo "$file was not made" >&2; return 1; }
@@ -52,5 +54,8 @@ pack_twice_alike() {
         done
         (cd "$work/one" && sha256sum --quiet -c "$archive.sha256") ||
             { echo "$archive does not match its .sha256" >&2; return 1; }
+        odd=$(tar -tvf "$work/one/$archive" |
+            awk '$2 != "0/0" || $1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--|lrwxrwxrwx)$/' | head -3)
+        [ -z "$odd" ] || { echo "$archive has members of other owners or modes: $odd" >&2; return 1; }
     done
 }
