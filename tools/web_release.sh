@@ -65,10 +65,11 @@ dir=build-web
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
 fi
-# The pictures are packed into the program's data as the folder it reads them from.
+# The pictures are packed into the program's data at the folder an installed game reads them
+# from, under the prefix given here: emscripten's own would put its sysroot's folder there.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-web.cmake -DMANCALA_SYSROOT="$sysroot" \
     -DCMAKE_BUILD_TYPE=Release -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF \
-    -DMANCALA_INSTALL_DATADIR=/game >"$dir.log" 2>&1 || {
+    -DCMAKE_INSTALL_PREFIX=/usr >"$dir.log" 2>&1 || {
     cat "$dir.log" >&2
     exit 1
 }
