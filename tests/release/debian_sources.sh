@@ -1,7 +1,21 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the checks of the sources archives, after tools/setup.sh.
+# Sourced by the checks of the release's archives, after tools/setup.sh.
+
+# Prints a folder, made in folder $1, of links to every program on PATH but $2: a PATH without it.
+path_without() {
+    local dir=$1/path-without-$2 d f
+    mkdir -p "$dir"
+    IFS=: read -ra dirs <<<"$PATH"
+    for d in "${dirs[@]}"; do
+        for f in "$d"/*; do
+            [ -x "$f" ] && [ ! -e "$dir/${f##*/}" ] && ln -s "$f" "$dir/${f##*/}"
+        done
+    done
+    rm -f "$dir/$2"
+    echo "$dir"
+}
 
 # Fails, saying why, unless folder $2 holds the Debian source packages that the sysroot $1
 # records, those whose name matches the pattern $3 left out (and absent): each .dsc as fetched
