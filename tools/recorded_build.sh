@@ -60,7 +60,10 @@ get_recorded_pieces() {
         if [ "$kind" = source ]; then
             private_apt source --print-uris -qq "$name=$version" >/dev/null 2>&1 && continue
         else
-            apt-cache -c "$apt_dir/apt.conf" show "$name=$version" >/dev/null 2>&1 && continue
+            # apt-cache show takes a version it does not know without a word; madison lists them.
+            apt-cache -c "$apt_dir/apt.conf" madison "$name" 2>/dev/null |
+                awk -F' [|] ' -v v="$version" '$2 == v && $3 ~ / Packages$/ { found = 1 } END { exit !found }' &&
+                continue
         fi
         say "Debian no longer serves $name $version, which this archive was built with;" \
             "it cannot be built again here as it was"

@@ -54,9 +54,9 @@ while IFS='|' read -r what name options reference; do
     # shellcheck disable=SC2086 # the options are words
     built=$(rebuild "$top" $options)
     cmp -s "$built" "$reference" || fail "$what: the rebuilt ${built##*/} is not the one built here"
-    while read -r kind package version; do
-        grep -qF "$package $version" "$top.log" ||
-            fail "$what: rebuild.sh did not name the $kind $package $version it builds with"
+    while read -r kind package recorded; do
+        grep -qF "$package $recorded" "$top.log" ||
+            fail "$what: rebuild.sh did not name the $kind $package $recorded it builds with"
     done < <(awk '$1 == "compiler" { print $1, $2, $3 } $1 == "source" && $2 ~ /^gcc-/ {
         sub(/^[^_]*_/, "", $3); print $1, $2, $3 }' "$top/sources.txt")
     ! grep -qF "$marker" "$built" || fail "$what: the program holds the changed string already"
