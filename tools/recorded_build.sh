@@ -62,7 +62,8 @@ get_recorded_pieces() {
         else
             # apt-cache show takes a version it does not know without a word; madison lists them.
             apt-cache -c "$apt_dir/apt.conf" madison "$name" 2>/dev/null |
-                awk -F' [|] ' -v v="$version" '$2 == v && $3 ~ / Packages$/ { found = 1 } END { exit !found }' &&
+                awk -F'|' -v v="$version" '{ gsub(/ /, "", $2) } $2 == v && $3 ~ / Packages$/ { found = 1 }
+                    END { exit !found }' &&
                 continue
         fi
         say "Debian no longer serves $name $version, which this archive was built with;" \
