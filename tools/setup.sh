@@ -155,7 +155,7 @@ copy_checked_file() {
 
 # Prints, for each package that the records $@ (sources.txt files) say was built from its
 # upstream tarball alone, a paragraph that says so and why, wrapped at column $WRAP (96 unless
-# set); nothing when there is none.
+# set), and a blank line; nothing when there is none.
 unpatched_sources_note() {
     local package
     for package in $(sed -n 's/^\([a-z0-9.+-]*\): the original tarball alone.*/\1/p' "$@" |
@@ -163,9 +163,9 @@ unpatched_sources_note() {
         echo "$package was built from its upstream tarball alone, without Debian's patches:" \
             "Debian's archive lists the part of its source package that holds them (the" \
             ".debian.tar file its .dsc names) but did not serve it when this release was built." \
-            "The tarball was checked against the .dsc, which is here as fetched; without that part" \
-            "dpkg-source cannot unpack it, and rebuild.sh builds the tarball as it is, as the" \
-            "release did." | fmt -w "${WRAP:-96}"
+            "The sources archive holds the tarball, checked against the .dsc, and the .dsc as" \
+            "fetched; without that part dpkg-source cannot unpack it, and the archive's rebuild.sh" \
+            "builds the tarball as it is, as the release did." | fmt -w "${WRAP:-96}"
         echo
     done
 }

@@ -73,3 +73,19 @@ pack_twice_alike() {
         [ -z "$odd" ] || { echo "$archive has members of other owners or modes: $odd" >&2; return 1; }
     done
 }
+
+# Runs ./rebuild.sh with the arguments after $2 in the unpacked sources archive $1, with the PATH
+# $2 (one without git), its standard error into $1.log; prints the file it built: the program,
+# or the staged page's mancala.wasm. Fails, saying why, when it does not build one.
+rebuild_in() {
+    local top=$1 path=$2 built
+    shift 2
+    built=$(cd "$top" && PATH=$path ./rebuild.sh "$@" 2>>"$top.log" | tail -n 1) || {
+        tail -n 30 "$top.log" >&2
+        echo "${top##*/}: ./rebuild.sh $* failed" >&2
+        return 1
+    }
+    [ ! -d "$built" ] || built=$built/mancala.wasm
+    [ -f "$built" ] || { echo "${top##*/}: ./rebuild.sh $* printed '$built', no file" >&2; return 1; }
+    echo "$built"
+}

@@ -31,18 +31,6 @@ tools/device_release.sh --pack "$stage" "$work/packed" >/dev/null 2>"$work/pack.
 nogit=$(path_without "$work" git)
 ! PATH=$nogit command -v git >/dev/null || fail "git is still on the PATH made without it"
 
-# Runs ./rebuild.sh with the arguments after $1 in the unpacked archive $1 with no git on PATH,
-# its standard error into $1.log; prints the file it built (the program, or the page's wasm).
-rebuild() {
-    local top=$1 built
-    shift
-    built=$(cd "$top" && PATH=$nogit ./rebuild.sh "$@" 2>>"$top.log" | tail -n 1) ||
-        { tail -n 30 "$top.log" >&2; fail "${top##*/}: ./rebuild.sh $* failed"; }
-    [ ! -d "$built" ] || built=$built/mancala.wasm
-    [ -f "$built" ] || fail "${top##*/}: ./rebuild.sh $* printed '$built', which is no file"
-    echo "$built"
-}
-
 marker="SDL dummy video driver, relinked by the sources check"
 # what, its sources archive, rebuild.sh's options, the file it must give again
 cases="handheld|mancala-$version-mipsel-sources|--check-build|$stage/mancala
@@ -52,7 +40,7 @@ while IFS='|' read -r what name options reference; do
     tar -xf "$work/packed/$name.tar" -C "$work/$what"
     top=$work/$what/$name
     # shellcheck disable=SC2086 # the options are words
-    built=$(rebuild "$top" $options)
+    built=$(rebuild_in "$top" "$nogit" $options) || fail "$what: no program built again"
     cmp -s "$built" "$reference" || fail "$what: the rebuilt ${built##*/} is not the one built here"
     while read -r kind package recorded; do
         grep -qF "$package $recorded" "$top.log" ||
@@ -67,7 +55,7 @@ while IFS='|' read -r what name options reference; do
     grep -qF "$marker" "$top/sdl/src/video/dummy/SDL_nullvideo.c" ||
         fail "$what: SDL's dummy driver no longer names itself as this check expects"
     # shellcheck disable=SC2086
-    relinked=$(rebuild "$top" --sdl sdl $options)
+    relinked=$(rebuild_in "$top" "$nogit" --sdl sdl $options) || fail "$what: no program relinked"
     grep -qF "$marker" "$relinked" || fail "$what: the relinked ${relinked##*/} lacks the changed string"
 done <<<"$cases"
 
