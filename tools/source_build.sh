@@ -69,11 +69,11 @@ compiler_packages() {
 tree_versions() {
     local pkg
     if [ -n "$recorded" ]; then
-        local lines names
+        local lines names wanted=$1${2:+ $2}
         lines=$(awk '$1 == "source" || $1 == "binary"' "$recorded/sources.txt")
         names=$(echo "$lines" | awk '{ printf "%s%s", sep, $2; sep = " " }')
-        if [ "$names" != "$(echo $1 $2)" ]; then
-            say "the sources archive records $names; this script builds $(echo $1 $2)"
+        if [ "$names" != "$wanted" ]; then
+            say "the sources archive records $names; this script builds $wanted"
             return 1
         fi
         echo "$lines"
