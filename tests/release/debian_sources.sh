@@ -17,13 +17,19 @@ path_without() {
     echo "$dir"
 }
 
-# Fails, saying why, unless folder $2 holds the Debian source packages that the sysroot $1
-# records, those whose name matches the pattern $3 left out (and absent): each .dsc as fetched
-# and every file it lists with the sum it gives. Only a file of a package whose record says it
-# could not be fetched may be missing.
+# Fails, saying why, unless folder $2 holds the Debian packages that the sysroot $1 records,
+# those whose name matches the pattern $3 left out (and absent): each source package's .dsc as
+# fetched and every file it lists with the sum it gives, and each binary package with the sum the
+# record gives it. Only a file of a package whose record says it could not be fetched may be
+# missing.
 check_debian_sources() {
-    local sysroot=$1 folder=$2 skip=${3:-} package dsc_name dsc file
-    while read -r _ package dsc_name; do
+    local sysroot=$1 folder=$2 skip=${3:-} kind package dsc_name dsc file sum
+    while read -r kind package dsc_name file sum; do
+        if [ "$kind" = binary ]; then
+            file_has_sum "$folder/$file" "$sum" ||
+                { echo "the sources archive lacks $file as recorded" >&2; return 1; }
+            continue
+        fi
         dsc=$folder/$dsc_name.dsc
         # shellcheck disable=SC2254 # the pattern is the caller's
         case $package in
@@ -45,7 +51,7 @@ check_debian_sources() {
             dsc_file_matches "$dsc" "$file" ||
                 { echo "$file does not match $dsc_name.dsc" >&2; return 1; }
         done < <(dsc_files "$dsc")
-    done < <(awk '$1 == "source"' "$sysroot/sources.txt")
+    done < <(awk '$1 == "source" || $1 == "binary"' "$sysroot/sources.txt")
 }
 
 # Runs the packing command $3 (a script of the project) with the arguments after it and a folder
