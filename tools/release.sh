@@ -10,9 +10,10 @@
 #   mancala-awari_VERSION_ARCH.deb      the Debian package
 #   mancala-VERSION-release-notes.md    this version's part of NEWS.md
 #   SHA256SUMS                          the sums of all of them
-# The same commit gives the same bytes, wherever the checkout is. A tree with changes not
-# committed, or a missing tool, stops it with a one-line reason before anything is built; dist/
-# only ever gets whole files, all of them at the end.
+# The same commit gives the same bytes, wherever the checkout is and whatever the umask. Before
+# they go into dist/, the files must build again from themselves (tests/release/release_rebuild.sh).
+# A tree with changes not committed, or a missing tool, stops it with a one-line reason before
+# anything is built; dist/ only ever gets whole files, all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
