@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
 # A release builds again from its own files, as their READMEs say: each sources archive,
-# unpacked alone into an empty folder, with no git on PATH, gives through its rebuild.sh the
-# program of the handheld's archive and the mancala.wasm of the web bundle byte for byte, and a
-# plain dpkg-buildpackage of the project's source archive gives the release's .deb.
+# unpacked alone into an empty folder, with no git on PATH and a cache of its own (so that no
+# sysroot built before is taken), gives through its rebuild.sh the program of the handheld's
+# archive and the mancala.wasm of the web bundle byte for byte, and a plain dpkg-buildpackage of
+# the project's source archive gives the release's .deb.
 # Usage: tests/release/release_rebuild.sh DIST   (a folder holding tools/release.sh's files)
 # The handheld's program is the device build, which programs the handheld's clock: it is built
 # and compared, never run.
@@ -22,6 +23,7 @@ fail() {
 
 version=$(project_version)
 nogit=$(path_without "$work" git)
+export XDG_CACHE_HOME=$work/cache
 mkdir "$work/shipped"
 tar -xzf "$dist/mancala-$version-mipsel.tar.gz" -C "$work/shipped"
 tar -xzf "$dist/mancala-$version-web.tar.gz" -C "$work/shipped"
