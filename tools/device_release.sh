@@ -23,7 +23,8 @@ cd "$(dirname "$0")/.."
 . tools/setup.sh
 say() { echo "device_release: $*" >&2; }
 usage() {
-    echo "usage: $0 [--check-build | --pack STAGE DIR | --rebuild SOURCES [--sdl FOLDER] [--check-build]]" >&2
+    echo "usage: $0 [--check-build | --pack STAGE DIR |" \
+        "--rebuild SOURCES [--sdl FOLDER] [--check-build]]" >&2
     exit 2
 }
 
