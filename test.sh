@@ -31,6 +31,9 @@ timeout 900 tests/web/check_web.sh ||
     { echo "test.sh: the web check failed or ran past its 15 minutes" >&2; exit 1; }
 # The web program's sources archive, packed from the sysroot that build used.
 tests/web/web_sources.sh dist/web
+# Both sources archives build those programs again from themselves alone, and relink them
+# against a changed SDL.
+tests/release/sources_rebuild.sh "$stage" dist/web
 # Each builds a tree of its own (another compiler or other flags) and runs its checks by ctest.
 tools/test_mips.sh
 tools/test_sanitizers.sh
