@@ -34,8 +34,8 @@ case ${1:-} in
 esac
 
 # Standard output carries only the path printed at the end.
-ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils \
-    file >&2
+# shellcheck disable=SC2086
+ensure_packages $DEVICE_PACKAGES >&2
 sysroot=$(tools/device_sysroot.sh)
 prefix=$sysroot/bin/mipsel-linux-musl-
 
