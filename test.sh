@@ -113,11 +113,14 @@ for name in "${selected[@]}"; do
     wait "$stage_pid" || status=$?
     trap - INT TERM HUP
     took=$((SECONDS - begun))
-    case $status in
-        0) result=passed ;;
-        124 | 137) result="ran past its $limit minutes" ;;
-        *) result="failed (status $status)" ;;
-    esac
+    # A stage's own status may be timeout's too; only the limit reached is called so.
+    if [ "$status" -eq 0 ]; then
+        result=passed
+    elif [ "$took" -ge $((limit * 60)) ]; then
+        result="ran past its $limit minutes"
+    else
+        result="failed (status $status)"
+    fi
     report="$report$(printf '%-18s %6s  %s' "$name" "$(seconds_as_time "$took")" "$result")"$'\n'
     if [ "$status" -ne 0 ]; then
         failed=$name

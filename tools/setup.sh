@@ -27,7 +27,7 @@ SDL12_COMPAT_PACKAGES="$SUITE_PACKAGES dpkg-dev"
 
 # Building the web page; playing it in a browser adds Debian's chromium and node for the driver of
 # the browser.
-WEB_PACKAGES="emscripten gzip"
+WEB_PACKAGES="emscripten gzip cmake make pkg-config"
 BROWSER_PACKAGES="chromium nodejs"
 # Some builds of nodejs bring npm along and conflict with Debian's own npm package: that one is
 # wanted only where no npm is found.

@@ -4,7 +4,9 @@
 # The README's two commands on a fresh Debian 12 machine: a new chroot made by mmdebstrap (apt
 # and what it needs, git and ca-certificates: nothing more), holding a clone of this commit.
 #   fresh_machine.sh          as root: ./run.sh up to its window, then ./test.sh
-#   fresh_machine.sh --tests  as root: ./test.sh alone (what CI runs)
+#   fresh_machine.sh --tests [STAGE...]
+#                             as root: ./test.sh alone, or only those of its stages (which must
+#                             install all they need themselves)
 #   fresh_machine.sh --user   as a user without root: ./run.sh and ./test.sh must each stop at
 #                             once, before building, with one line naming every package they
 #                             need; after one install of the list test.sh named, ./test.sh runs
@@ -22,15 +24,23 @@ cd "$(dirname "$0")/../.."
 top=$PWD
 
 mode=root
+stages=()
 case ${1:-} in
     "") ;;
-    --tests) mode=tests ;;
+    --tests)
+        mode=tests
+        shift
+        stages=("$@")
+        ;;
     --user) mode=user ;;
     *)
-        echo "usage: $0 [--tests | --user]" >&2
+        echo "usage: $0 [--tests [STAGE...] | --user]" >&2
         exit 2
         ;;
 esac
+for name in "${stages[@]}"; do
+    ./test.sh --list | grep -qxF -- "$name" || { echo "fresh_machine: no stage '$name'" >&2; exit 2; }
+done
 
 say() { echo "fresh_machine: $*" >&2; }
 step_name=""
@@ -156,15 +166,18 @@ make_chroot() {
 }
 
 # Runs a command line in the clone, in the chroot, as $1 (root or the user), with no standard
-# input, as CI does, and the environment of a new login with the network setting.
+# input, as CI does, and the environment of a new login with the network setting. It runs in the
+# background: a signal to this script is handled at once, not when the command ends.
 in_chroot() {
-    local who=$1 userspec=0:0 home=/root
+    local who=$1 userspec=0:0 home=/root pid
     shift
     [ "$who" = root ] || { userspec=$USER_ID:$USER_ID; home=/home/$USER_NAME; }
     chroot --userspec="$userspec" "$root" /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 CI=true \
         "${network_env[@]}" ${display:+DISPLAY=$display} \
-        bash -c "cd '$home/mancala' && $*" </dev/null
+        bash -c "cd '$home/mancala' && $*" </dev/null &
+    pid=$!
+    wait "$pid"
 }
 
 # A private X server on this machine whose socket the chroot shares.
@@ -246,7 +259,7 @@ case $mode in
         step test-as-root in_chroot root ./test.sh || fail "./test.sh failed as root"
         ;;
     tests)
-        step test-as-root in_chroot root ./test.sh || fail "./test.sh failed as root"
+        step test-as-root in_chroot root ./test.sh "${stages[*]}" || fail "./test.sh failed as root"
         ;;
     user)
         step display start_display || fail "$(tail -n 1 "$logs/display.log")"
