@@ -13,9 +13,10 @@
 #                             to the end and ./run.sh up to its window.
 # Needs root rights on this machine (mmdebstrap, chroot, mounts). The chroot gets the proxy
 # variables and the extra certificate bundles of this machine's environment. Debian's downloaded
-# packages (/var/cache/apt/archives) and the project's caches (${XDG_CACHE_HOME:-~/.cache}/
-# mancala-dev; for the user, a folder of its own in there) are bind-mounted, so they are kept
-# between runs; nothing installed is. Everything made is unmounted and removed at the end, also
+# packages (/var/cache/apt/archives) are linked into the chroot and what it downloads is linked
+# back, and the project's caches (${XDG_CACHE_HOME:-~/.cache}/mancala-dev; for the user, a
+# folder of its own in there) are bind-mounted, so they are kept between runs; nothing installed
+# is. Everything made is unmounted and removed at the end, also
 # when the check is stopped. The logs of the steps stay in build-fresh/logs/.
 # MANCALA_FRESH_DIR names another folder for the chroot and its logs.
 set -euo pipefail
@@ -85,6 +86,7 @@ cleanup() {
         kill -KILL "$pid" 2>/dev/null
     done
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    keep_archives
     local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount -R "${mounts[i]}" 2>/dev/null || umount -R -l "${mounts[i]}" 2>/dev/null || true
@@ -99,6 +101,24 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
+
+# Debian's downloaded packages go in and out as links (copies across file systems), so that
+# chroots side by side and this machine's own apt never wait on one another's lock. apt only
+# ever renames whole files into the folder, so every file there is complete.
+seed_archives() {
+    local inside=$root$archives
+    mkdir -p "$inside" || return 1
+    find "$archives" -maxdepth 1 -name '*.deb' -type f -exec cp -al -t "$inside" {} + 2>/dev/null ||
+        find "$archives" -maxdepth 1 -name '*.deb' -type f -exec cp -a -t "$inside" {} +
+}
+keep_archives() {
+    local deb
+    for deb in "$root$archives"/*.deb; do
+        if [ -f "$deb" ] && [ ! -e "$archives/${deb##*/}" ]; then
+            ln "$deb" "$archives/" 2>/dev/null || cp -a "$deb" "$archives/" 2>/dev/null || true
+        fi
+    done
+}
 
 # Runs step $1 (its name), a command, with its output in logs/NAME.log and on standard output.
 # Prints how long it took. The command runs in this shell, so that what it sets stays set; in a
@@ -144,8 +164,8 @@ make_chroot() {
     [ -e "$root/etc/hosts" ] || cp -L /etc/hosts "$root/etc/hosts" || return 1
     copy_bundles || return 1
     mount_in -t proc proc /proc && mount_in -t sysfs sys /sys && mount_in --rbind /dev /dev &&
-        mount --make-rslave "$root/dev" && mount_in -t tmpfs tmpfs /run &&
-        mount_in --bind "$archives" "$archives" || return 1
+        mount --make-rslave "$root/dev" && mount_in -t tmpfs tmpfs /run && seed_archives ||
+        return 1
     local home=/root
     if [ "$mode" = user ]; then
         home=/home/$USER_NAME
