@@ -21,11 +21,11 @@ suites           | 30 |      | $SUITE_PACKAGES           | build_tests && ctest_
 sdl12-compat     | 20 |      | $SDL12_COMPAT_PACKAGES    | build_tests && tools/test_sdl12_compat.sh
 package          | 30 | root | $PACKAGE_TEST_PACKAGES    | tools/test_package.sh
 device-build     | 25 |      | $DEVICE_PACKAGES          | tools/device_release.sh --check-build
-device-pieces    | 10 |      | $DEVICE_PACKAGES git      | tests/release/device_pieces.sh \"\$(device_stage)\"
-board            | 15 |      | $BOARD_PACKAGES           | tests/board/check_board.sh \"\$(device_stage)\"
-device-binary    | 15 |      | $DEVICE_BINARY_PACKAGES   | tests/cross/device_binary.sh \"\$(device_stage)\"
-web              | 20 |      | $WEB_CHECK_PACKAGES       | tests/web/check_web.sh
-web-sources      | 10 |      | $WEB_PACKAGES git         | tests/web/web_sources.sh \"\$(tools/web_release.sh)\"
+device-pieces    | 10 |      | $DEVICE_PACKAGES git      | on_device_stage tests/release/device_pieces.sh
+board            | 10 |      | $BOARD_PACKAGES           | on_device_stage tests/board/check_board.sh
+device-binary    | 15 |      | $DEVICE_BINARY_PACKAGES   | on_device_stage tests/cross/device_binary.sh
+web              | 15 |      | $WEB_CHECK_PACKAGES       | tests/web/check_web.sh
+web-sources      | 10 |      | $WEB_PACKAGES git         | on_web_site tests/web/web_sources.sh
 mips             | 30 |      | $MIPS_PACKAGES            | tools/test_mips.sh
 sanitizers       | 30 |      | $BUILD_PACKAGES           | tools/test_sanitizers.sh
 fuzz             | 10 |      | $FUZZ_PACKAGES            | tools/fuzz.sh 20
@@ -42,9 +42,18 @@ check_licences() {
 }
 build_tests() { build_project -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
 ctest_tests() { ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(build_jobs)"; }
-# The device's program without its clock layer; built once, later calls find it made.
-device_stage() { tools/device_release.sh --check-build; }
-export -f check_licences build_tests ctest_tests device_stage
+# Runs "$@" on the staged play folder of the device's program without its clock layer: built by
+# the first stage that asks, found made by the others.
+on_device_stage() {
+    local stage
+    stage=$(tools/device_release.sh --check-build) && "$@" "$stage"
+}
+# Runs "$@" on the staged web page, dist/web.
+on_web_site() {
+    local site
+    site=$(tools/web_release.sh) && "$@" "$site"
+}
+export -f check_licences build_tests ctest_tests on_device_stage on_web_site
 
 # Prints field $2 (1 name, 2 limit, 3 root, 4 packages, 5 command) of stage $1's row.
 stage_field() {
