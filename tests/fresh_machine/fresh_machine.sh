@@ -163,9 +163,10 @@ make_chroot() {
     rm -f "$root/etc/resolv.conf" && cp -L /etc/resolv.conf "$root/etc/resolv.conf" || return 1
     [ -e "$root/etc/hosts" ] || cp -L /etc/hosts "$root/etc/hosts" || return 1
     copy_bundles || return 1
+    # /run as a booted machine has it, with the /run/lock that /var/lock leads to.
     mount_in -t proc proc /proc && mount_in -t sysfs sys /sys && mount_in --rbind /dev /dev &&
-        mount --make-rslave "$root/dev" && mount_in -t tmpfs tmpfs /run && seed_archives ||
-        return 1
+        mount --make-rslave "$root/dev" && mount_in -t tmpfs tmpfs /run &&
+        mkdir -m 1777 "$root/run/lock" && seed_archives || return 1
     local home=/root
     if [ "$mode" = user ]; then
         home=/home/$USER_NAME
@@ -200,7 +201,9 @@ in_chroot() {
     wait "$pid"
 }
 
-# A private X server on this machine whose socket the chroot shares.
+# A private X server on this machine whose socket, and only that, the chroot shares: the X
+# servers the tests start in the chroot must neither meet this machine's others nor take this
+# one's number, which its lock file there keeps.
 display=""
 start_display() {
     local number
@@ -214,8 +217,12 @@ start_display() {
             sleep 0.1
         done
         if [ -S "/tmp/.X11-unix/X$number" ]; then
+            local socket=$root/tmp/.X11-unix/X$number
+            mkdir -p "${socket%/*}" && chmod 1777 "${socket%/*}" && touch "$socket" &&
+                mount --bind "/tmp/.X11-unix/X$number" "$socket" || return 1
+            mounts+=("$socket")
+            printf '%10d\n' "$xvfb_pid" >"$root/tmp/.X$number-lock"
             display=:$number
-            mount_in --bind /tmp/.X11-unix /tmp/.X11-unix
             return 0
         fi
         kill "$xvfb_pid" 2>/dev/null || true
