@@ -16,8 +16,10 @@ PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file
 PACKAGE_TEST_PACKAGES="$BUILD_PACKAGES $PACKAGE_PACKAGES autopkgtest"
 # Checking that every file states its licence and copyright.
 LICENCE_PACKAGES="reuse git"
+# Unpacking Debian's source packages of the sysroots, and reading their licences in them.
+UNPACK_PACKAGES="dpkg-dev xz-utils bzip2"
 # The handheld's check build: Debian's cross compiler and the sources of its sysroot.
-DEVICE_PACKAGES="cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils file"
+DEVICE_PACKAGES="cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu $UNPACK_PACKAGES file"
 DEVICE_BINARY_PACKAGES="$DEVICE_PACKAGES qemu-user binutils-mipsel-linux-gnu"
 BOARD_PACKAGES="$BUILD_PACKAGES $DEVICE_PACKAGES $DISPLAY_PACKAGES qemu-system-mips cpio"
 # The whole game on Debian's mipsel libraries, its suites under user-mode emulation.
@@ -27,7 +29,7 @@ SDL12_COMPAT_PACKAGES="$SUITE_PACKAGES dpkg-dev"
 
 # Building the web page; playing it in a browser adds Debian's chromium and node for the driver of
 # the browser.
-WEB_PACKAGES="emscripten gzip cmake make pkg-config"
+WEB_PACKAGES="emscripten gzip cmake make pkg-config $UNPACK_PACKAGES"
 BROWSER_PACKAGES="chromium nodejs"
 # Some builds of nodejs bring npm along and conflict with Debian's own npm package: that one is
 # wanted only where no npm is found.
