@@ -61,8 +61,8 @@ if [ "$mode" = rebuild ]; then
     . tools/recorded_build.sh
     get_recorded_pieces "$recorded"
 fi
-ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils \
-    file >&2
+# shellcheck disable=SC2086
+ensure_packages $DEVICE_PACKAGES >&2
 sysroot=$(tools/device_sysroot.sh "${sysroot_options[@]}")
 prefix=$sysroot/bin/mipsel-linux-musl-
 

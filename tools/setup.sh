@@ -5,17 +5,43 @@
 
 # What building and playing the game needs; the test suites and the benchmarks add the rest.
 GAME_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev"
 BUILD_PACKAGES="$GAME_PACKAGES $TEST_PACKAGES"
-# Building, checking and validating the Debian package and its desktop files.
+# A private X server and what the suites drive and read it with; git for the checks that clone.
+DISPLAY_PACKAGES="xvfb xauth xdotool imagemagick"
+SUITE_PACKAGES="$BUILD_PACKAGES $DISPLAY_PACKAGES strace clang-format git desktop-file-utils appstream man-db"
+# Building, checking and validating the Debian package and its desktop files, then installing it
+# and running its autopkgtest.
 PACKAGE_PACKAGES="build-essential debhelper dpkg-dev lintian man-db desktop-file-utils appstream"
+PACKAGE_TEST_PACKAGES="$BUILD_PACKAGES $PACKAGE_PACKAGES autopkgtest"
 # Checking that every file states its licence and copyright.
-LICENCE_PACKAGES="reuse"
+LICENCE_PACKAGES="reuse git"
+# Unpacking Debian's source packages of the sysroots, and reading their licences in them.
+UNPACK_PACKAGES="dpkg-dev xz-utils bzip2"
+# The handheld's check build: Debian's cross compiler and the sources of its sysroot.
+DEVICE_PACKAGES="cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu $UNPACK_PACKAGES file"
+DEVICE_BINARY_PACKAGES="$DEVICE_PACKAGES qemu-user binutils-mipsel-linux-gnu"
+BOARD_PACKAGES="$BUILD_PACKAGES $DEVICE_PACKAGES $DISPLAY_PACKAGES qemu-system-mips cpio"
+# The whole game on Debian's mipsel libraries, its suites under user-mode emulation.
+MIPS_PACKAGES="cmake make pkg-config qemu-user libgtest-dev g++-mipsel-linux-gnu"
+FUZZ_PACKAGES="$BUILD_PACKAGES clang libclang-rt-14-dev"
+SDL12_COMPAT_PACKAGES="$SUITE_PACKAGES dpkg-dev"
 
 # Building the web page; playing it in a browser adds Debian's chromium and node for the driver of
-# the browser (npm comes with some builds of nodejs, and is a package of its own in Debian's).
-WEB_PACKAGES="emscripten gzip"
+# the browser.
+WEB_PACKAGES="emscripten gzip cmake make pkg-config $UNPACK_PACKAGES"
 BROWSER_PACKAGES="chromium nodejs"
+# Some builds of nodejs bring npm along and conflict with Debian's own npm package: that one is
+# wanted only where no npm is found.
+if ! command -v npm >/dev/null 2>&1; then
+    BROWSER_PACKAGES="$BROWSER_PACKAGES npm"
+fi
+WEB_CHECK_PACKAGES="$BUILD_PACKAGES $WEB_PACKAGES $BROWSER_PACKAGES $DISPLAY_PACKAGES git"
+# Both sources archives rebuilt from themselves alone, and relinked against a changed SDL.
+REBUILD_PACKAGES="$DEVICE_PACKAGES $WEB_PACKAGES binutils-mipsel-linux-gnu git"
+# Every tool a release runs, itself or through the scripts it calls.
+RELEASE_PACKAGES="git cmake make g++ pkgconf dpkg-dev debhelper xz-utils file $DEVICE_PACKAGES \
+$WEB_PACKAGES"
 
 # run.sh and test.sh build with opposite options, each in a folder of its own, so that going
 # from one to the other never configures a folder afresh.
@@ -25,6 +51,7 @@ TEST_BUILD_DIR=build-test
 missing_packages() {
     local pkg missing=""
     for pkg in "$@"; do
+        case " $missing " in *" $pkg "*) continue ;; esac
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $pkg"
         fi
@@ -32,20 +59,38 @@ missing_packages() {
     echo "${missing# }"
 }
 
+# Prints the one line that installs packages "$@" on a fresh machine, whose lists may be missing
+# or stale: with sudo where there is one.
+install_line() {
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || ! command -v sudo >/dev/null 2>&1 || sudo="sudo "
+    echo "${sudo}apt-get update && ${sudo}apt-get install -y $*"
+}
+
+# Installs the packages named that are missing. With root rights it runs apt-get; otherwise it
+# prints the line to install them with and fails, having started nothing.
 ensure_packages() {
     local missing
     missing=$(missing_packages "$@")
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
-        echo "Installing:$missing"
+        echo "Installing: $missing"
         export DEBIAN_FRONTEND=noninteractive
-        # A stale package list cannot find anything; refresh it once.
+        # A fresh machine has no package lists, and a stale one cannot find anything.
         apt-get update -qq || return 1
+        # Other checkouts on the machine may be installing at the same time.
         # shellcheck disable=SC2086
-        apt-get install -y -qq --no-install-recommends $missing || return 1
+        apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 $missing ||
+            return 1
     else
-        echo "These packages are missing. Install them with:" >&2
-        echo "  sudo apt-get install -y $missing" >&2
+        echo "These Debian packages are missing: $missing" >&2
+        if command -v sudo >/dev/null 2>&1; then
+            echo "Install them with:" >&2
+        else
+            echo "Install them as root with:" >&2
+        fi
+        # shellcheck disable=SC2086
+        echo "  $(install_line $missing)" >&2
         return 1
     fi
 }

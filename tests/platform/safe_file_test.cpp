@@ -55,6 +55,7 @@ struct pid_one_copy {
     pid_t pid = -1;
     int to_copy = -1;
     int from_copy = -1;
+    bool listening = false; // said 'r': it reads commands until 'q'
 };
 
 void run_copy(int commands, int answers, const std::string &path, const std::string &text) {
@@ -116,12 +117,22 @@ char ask(const pid_one_copy &copy, char command) {
     return answer;
 }
 
+// The copy's first word: 'r' once it is process 1 of its namespace and listens, 's' when it
+// could have none and has ended.
+char wait_ready(pid_one_copy &copy) {
+    const char ready = ask(copy, 0);
+    copy.listening = ready == 'r';
+    return ready;
+}
+
 void stop_copy(pid_one_copy &copy) {
     if (copy.pid <= 0)
         return;
     // Another copy started later holds this pipe's end too, so the end of the pipe is no word.
+    // A copy that has ended reads nothing, and writing to it would raise SIGPIPE.
     const char quit = 'q';
-    (void)!write(copy.to_copy, &quit, 1);
+    if (copy.listening)
+        (void)!write(copy.to_copy, &quit, 1);
     close(copy.to_copy);
     close(copy.from_copy);
     waitpid(copy.pid, nullptr, 0);
@@ -158,7 +169,7 @@ TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
         pid_one_copy first, second;
         ASSERT_TRUE(start_pid_one_copy(first, "mancala.cfg", "first\n"));
         ASSERT_TRUE(start_pid_one_copy(second, "mancala.cfg", "second\n"));
-        const char first_ready = ask(first, 0), second_ready = ask(second, 0);
+        const char first_ready = wait_ready(first), second_ready = wait_ready(second);
         if (first_ready == 's' || second_ready == 's') {
             stop_copy(first);
             stop_copy(second);

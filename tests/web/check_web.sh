@@ -18,15 +18,20 @@ cd "$(dirname "$0")/../.."
 say() { echo "web check: $*" >&2; }
 fail() {
     say "FAILED: $*"
-    say "the screens and the browser's output are in $work"
+    [ -z "${work:-}" ] || say "the screens and the browser's output are in $work"
     exit 1
 }
 
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $WEB_PACKAGES $BROWSER_PACKAGES xvfb xauth xdotool libx11-dev
-command -v npm >/dev/null || ensure_packages npm
+ensure_packages $WEB_CHECK_PACKAGES
 site=$(tools/web_release.sh) || fail "the web build did not build"
 chromium=$(command -v chromium) || fail "no chromium"
+# Chromium's sandbox, for a user other than root, is a user namespace; in a chroot and in most
+# containers none can be made, and chromium would not start at all.
+if [ "$(id -u)" -ne 0 ] && ! unshare --user --map-root-user true 2>/dev/null; then
+    say "no user namespace can be made here (a chroot or a container): chromium runs without its sandbox"
+    export MANCALA_CHROMIUM_NO_SANDBOX=1
+fi
 
 # puppeteer-core as the lock file names it; it never fetches a browser of its own.
 export PUPPETEER_SKIP_DOWNLOAD=1

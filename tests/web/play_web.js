@@ -51,6 +51,15 @@ const steps = fs.readFileSync(steps_file, 'utf8').trim().split('\n').map(line =>
   return { key, screen, quiet_ms: Number(quiet) };
 });
 
+// Chromium refuses to start as root with its sandbox, and check_web.sh says when this machine
+// cannot give it one; otherwise the sandbox stays on.
+function browser_flags() {
+  const flags = ['--no-first-run', '--disable-gpu'];
+  if (process.getuid?.() === 0 || process.env.MANCALA_CHROMIUM_NO_SANDBOX === '1')
+    flags.unshift('--no-sandbox');
+  return flags;
+}
+
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
@@ -288,7 +297,7 @@ async function main() {
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
+    args: browser_flags(),
   });
   let failure = null;
   try {
