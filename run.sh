@@ -13,7 +13,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
 fi
 
 . tools/setup.sh
-ensure_packages $GAME_PACKAGES
+# shellcheck disable=SC2086
+ensure_packages $GAME_PACKAGES || {
+    echo "run.sh: nothing was built; install the packages above, then run it again" >&2
+    exit 1
+}
 build_game -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 cd "$GAME_BUILD_DIR/run"

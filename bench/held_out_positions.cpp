@@ -11,6 +11,7 @@
 #include "game/availability.h"
 #include "game/selected_pit.h"
 #include "game/game_state.h"
+#include "game/rule_sets.h"
 #include "platform/pause.h"
 
 namespace {
@@ -33,6 +34,10 @@ const char *keep_name(const std::string &name) {
 
 } // namespace
 
+const char *rules_label(int32_t rules) {
+    return rules == RULES_AWARI ? "awari" : "mancala";
+}
+
 std::vector<bench_position> make_held_out_positions() {
     // std::mt19937's sequence is fixed by the standard, and only its raw output is used, so the
     // list is the same on both CPUs.
@@ -40,7 +45,7 @@ std::vector<bench_position> make_held_out_positions() {
     const game_record saved = game_state;
     set_pause_hook(no_pause);
     std::vector<bench_position> positions;
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         for (int stones = HELD_OUT_MIN_STONES; stones <= HELD_OUT_MAX_STONES; ++stones) {
             for (const int moves : HELD_OUT_MOVES) {
                 if (moves == 0 && stones == 4)
@@ -58,7 +63,7 @@ std::vector<bench_position> make_held_out_positions() {
                     continue;
                 char name[64];
                 std::snprintf(name, sizeof name, "held_out_%s_%d_stones_%d_moves",
-                              rules == RULES_AWARI ? "awari" : "mancala", stones, moves);
+                              rules_label(rules), stones, moves);
                 positions.push_back(
                     {keep_name(name), rules, game_state.side_to_move, game_state.pits});
             }
@@ -76,7 +81,7 @@ std::vector<bench_position> make_reachable_positions(int count) {
     std::vector<bench_position> positions;
     for (int game = 0; static_cast<int>(positions.size()) < count; ++game) {
         game_state = {};
-        game_state.game_rules = game % 2 == 0 ? RULES_AWARI : RULES_MANCALA;
+        game_state.game_rules = ALL_RULES[game % ALL_RULES.size()];
         game_state.init_stones = HELD_OUT_MIN_STONES + game / 2 % 5;
         new_game();
         // A few stones can chase each other round the board for ever.

@@ -3,9 +3,14 @@
 
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "ai/reference/search_signature.h"
+
+// The rule set of a game_rules value in the names and listings of positions: "awari" or
+// "mancala".
+const char *rules_label(int32_t rules);
 
 // Positions beside the bench ones, so that a speed-up is not tuned to six boards: games of both
 // rule sets from every opening the settings allow, played some random moves into the game by the

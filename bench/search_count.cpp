@@ -22,6 +22,7 @@
 #include "ai/reference/exhaustive_search.h"
 #include "ai/search_board.h"
 #include "ai/reference/search_signature.h"
+#include "game/rule_sets.h"
 #include "held_out_positions.h"
 
 namespace {
@@ -55,7 +56,7 @@ search_result search_once(const bench_position &position, int32_t level, bool pr
 // The position of the most nodes of each rule set, a line each.
 int print_slowest(int count, int32_t level) {
     const std::vector<bench_position> positions = make_reachable_positions(count);
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         const bench_position *slowest = nullptr;
         uint64_t most = 0;
         for (const bench_position &p : positions) {
@@ -70,8 +71,7 @@ int print_slowest(int count, int32_t level) {
         if (slowest == nullptr)
             return 1;
         std::printf("%s %llu %s %s", slowest->name, static_cast<unsigned long long>(most),
-                    rules == RULES_AWARI ? "awari" : "mancala",
-                    slowest->side == SOUTH ? "south" : "north");
+                    rules_label(rules), slowest->side == SOUTH ? "south" : "north");
         for (const int32_t pit : slowest->pits)
             std::printf(" %d", pit);
         std::printf("\n");
@@ -82,7 +82,7 @@ int print_slowest(int count, int32_t level) {
 void list_positions(const std::vector<bench_position> &positions) {
     for (size_t i = 0; i < positions.size(); ++i) {
         const bench_position &p = positions[i];
-        std::printf("%zu %s %s %s", i, p.name, p.rules == RULES_AWARI ? "awari" : "mancala",
+        std::printf("%zu %s %s %s", i, p.name, rules_label(p.rules),
                     p.side == SOUTH ? "south" : "north");
         for (const int32_t pit : p.pits)
             std::printf(" %d", pit);

@@ -6,37 +6,64 @@
 # clock and is for that device alone), the licences and notices of everything linked into it, a
 # short text on putting it on the device, and the checksums of all of them. Beside it goes
 # dist/mancala-VERSION-mipsel-sources.tar: the Debian source packages of the sysroot as fetched,
-# and the game's own source at this commit.
+# the game's own source at this commit, and a rebuild.sh that builds the program again from them.
 # The device build (MANCALA_DEVICE=ON) programs the handheld's CPU clock and is never run here.
 # The checks run the same configuration with MANCALA_DEVICE=OFF, the clock layer being the only
 # difference:
 #   tools/device_release.sh                 the device build and its archive
 #   tools/device_release.sh --check-build   the check build alone; prints its staged play folder
 #   tools/device_release.sh --pack STAGE DIR  packs a staged play folder into DIR as a release would
+#   tools/device_release.sh --rebuild SOURCES [--sdl FOLDER] [--check-build]
+#       the device build (or the check build) from the unpacked sources archive SOURCES, at the
+#       versions it records, with SDL's source FOLDER in place of Debian's if given; prints the
+#       program's path. The archive's rebuild.sh runs it.
 # VERSION is the project's own, as --version prints it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 say() { echo "device_release: $*" >&2; }
+usage() {
+    echo "usage: $0 [--check-build | --pack STAGE DIR |" \
+        "--rebuild SOURCES [--sdl FOLDER] [--check-build]]" >&2
+    exit 2
+}
 
 mode=release
+sysroot_options=()
 case ${1:-} in
     "") ;;
     --check-build) mode=check ;;
     --pack)
-        [ $# -eq 3 ] || { echo "usage: $0 --pack STAGE DIR" >&2; exit 2; }
+        [ $# -eq 3 ] || usage
         mode=pack
         ;;
-    *)
-        echo "usage: $0 [--check-build | --pack STAGE DIR]" >&2
-        exit 2
+    --rebuild)
+        [ $# -ge 2 ] || usage
+        mode=rebuild
+        recorded=$(cd "$OLDPWD" && realpath -e "$2")
+        device=ON
+        shift 2
+        while [ $# -gt 0 ]; do
+            case $1:${2:-} in
+                --sdl:?*) sysroot_options+=(--sdl "$(cd "$OLDPWD" && realpath -e "$2")") && shift 2 ;;
+                --check-build:*) device=OFF && shift ;;
+                *) usage ;;
+            esac
+        done
+        sysroot_options+=(--recorded "$recorded")
         ;;
+    *) usage ;;
 esac
 
 # Standard output carries only the path printed at the end.
-ensure_packages cmake make pkg-config gcc-mipsel-linux-gnu g++-mipsel-linux-gnu dpkg-dev xz-utils \
-    file >&2
-sysroot=$(tools/device_sysroot.sh)
+if [ "$mode" = rebuild ]; then
+    . tools/private_apt.sh
+    . tools/recorded_build.sh
+    get_recorded_pieces "$recorded"
+fi
+# shellcheck disable=SC2086
+ensure_packages $DEVICE_PACKAGES >&2
+sysroot=$(tools/device_sysroot.sh "${sysroot_options[@]}")
 prefix=$sysroot/bin/mipsel-linux-musl-
 
 # Builds folder $1 with MANCALA_DEVICE=$2 and stages its stripped install in $1/stage; prints
@@ -63,6 +90,13 @@ build_and_stage() {
 if [ "$mode" = check ]; then
     build_and_stage build-device-check OFF
     realpath build-device-check/stage
+    exit 0
+fi
+if [ "$mode" = rebuild ]; then
+    dir=build-device
+    [ "$device" = ON ] || dir=build-device-check
+    build_and_stage "$dir" "$device"
+    realpath "$dir/stage/mancala"
     exit 0
 fi
 
@@ -93,10 +127,12 @@ pack_release() {
 
     # Every source package of the sysroot but gcc's: libgcc's routines are under GCC's runtime
     # library exception, which asks for no source, so only its notices go along.
-    copy_checked_sources "$sysroot" "$pack/$name-sources/debian" 'gcc-*' || return 1
+    copy_checked_sources "$sysroot/sources.txt" "$sysroot/../downloads" \
+        "$pack/$name-sources/debian" 'gcc-*' || return 1
     cp "$sysroot/sources.txt" "$pack/$name-sources/sources.txt"
     write_source_archive "$pack/$name-sources/mancala-$version.tar.gz"
-    sed "s/@VERSION@/$version/g" tools/device_sources.txt >"$pack/$name-sources/README.txt"
+    write_sources_readme tools/device_sources.txt "$sysroot/sources.txt" "$pack/$name-sources/README.txt"
+    write_rebuild_script device_release.sh "$pack/$name-sources/rebuild.sh"
 
     write_fixed_tar "$pack" "$name" | gzip -9n >"$pack/$name.tar.gz"
     # Its members are compressed already.

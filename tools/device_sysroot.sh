@@ -9,7 +9,9 @@
 # libgcc.a, libstdc++.a and libc.a hold release 2 and FPU code).
 # Its bin/ holds compilers for it: MANCALA_CROSS_PREFIX=<sysroot>/bin/mipsel-linux-musl-.
 # The sources come through an apt set-up of the cache's own (tools/private_apt.sh), whose signed
-# indexes and hashes vouch for them. The tree is cached under
+# indexes and hashes vouch for them, or from a sources archive (--recorded FOLDER, at the
+# versions it records; only GCC's source, which it leaves out, is fetched). --sdl FOLDER builds
+# that SDL 1.2 source in place of Debian's. The tree is cached under
 # ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/device-sysroot/ by everything that goes into it (these
 # scripts, the package versions, the compiler) and records those versions in sources.txt.
 set -euo pipefail
@@ -19,6 +21,7 @@ cd "$(dirname "$0")/.."
 . tools/source_build.sh
 PRIVATE_APT_NAME=device_sysroot
 say() { echo "device_sysroot: $*" >&2; }
+read_sysroot_options "$@"
 
 ARCH=mipsel
 CROSS=mipsel-linux-gnu-
@@ -39,7 +42,7 @@ if ! command -v "${CROSS}gcc" >/dev/null; then
     say "the cross compiler ${CROSS}gcc is missing (Debian's gcc-mipsel-linux-gnu)"
     exit 1
 fi
-codename=$(private_apt_codename)
+codename=$(sysroot_codename)
 # libgcc's routines and libstdc++'s headers come from the cross compiler's own release.
 gcc_major=$("${CROSS}gcc" -dumpversion | cut -d. -f1)
 SOURCE_PACKAGES="musl gcc-$gcc_major zlib libpng1.6 libsdl1.2 sdl-image1.2"
@@ -48,10 +51,10 @@ if [ ! -f "$cxx_include/vector" ]; then
     say "libstdc++'s headers are not in $cxx_include (Debian's g++-mipsel-linux-gnu)"
     exit 1
 fi
-# The installed packages of the compiler and of those headers, with their versions.
-# shellcheck disable=SC2016 # dpkg-query's own fields
-compiler=$(dpkg-query -S "$(readlink -f "$(command -v "${CROSS}gcc")")" "$cxx_include/vector" |
-    cut -d: -f1 | sort -u | xargs dpkg-query -W -f='compiler ${Package} ${Version}\n')
+# The installed packages of the compilers, their assembler and linker and those headers.
+compiler=$(compiler_packages "$(command -v "${CROSS}gcc")" "$(command -v "${CROSS}g++")" \
+    "$("${CROSS}gcc" -print-prog-name=cc1)" "$("${CROSS}g++" -print-prog-name=cc1plus)" \
+    "$(command -v "${CROSS}as")" "$(command -v "${CROSS}ld")" "$cxx_include/vector")
 recipe=$( (
     cat tools/device_sysroot.sh tools/private_apt.sh tools/source_build.sh tools/device_cxx_runtime.cpp
     echo "$compiler"
@@ -59,21 +62,27 @@ recipe=$( (
 ) | sha256sum | cut -c1-16)
 
 setup_private_apt "$apt_dir" "$ARCH" "$codename" source
-refresh_lists_or_take_last
-
-versions=$(
-    # shellcheck disable=SC2086
-    source_versions $SOURCE_PACKAGES
-    for pkg in $BINARY_PACKAGES; do
-        echo "binary $pkg $(apt-cache -c "$apt_dir/apt.conf" show --no-all-versions "$pkg" |
-            awk '$1 == "Version:" { print $2 }')"
-    done
-)
+[ -n "$recorded" ] || refresh_lists_or_take_last
+versions=$(tree_versions "$SOURCE_PACKAGES" "$BINARY_PACKAGES")
 take_built_tree
 
 say "building the device sysroot in $root"
 begin_tree
 mkdir -p "$root/bin"
+take_sources "gcc-$gcc_major"
+# GCC's source, which a sources archive leaves out, at the version recorded.
+gcc_name=$(echo "$versions" | awk -v p="gcc-$gcc_major" '$1 == "source" && $2 == p { print $3 }')
+if [ -n "$recorded" ] && ! private_apt_update >"$cache/update.log" 2>&1; then
+    cat "$cache/update.log" >&2
+    say "the archive's indexes could not be fetched, for GCC's source"
+    exit 1
+fi
+(cd "$downloads" && private_apt source --download-only -qq "gcc-$gcc_major=${gcc_name#*_}") \
+    >"$work/gcc.fetch" 2>&1 || {
+    cat "$work/gcc.fetch" >&2
+    say "Debian's source package gcc-$gcc_major ${gcc_name#*_} could not be fetched"
+    exit 1
+}
 
 # The compilers for the device: Debian's cross gcc on musl's headers and start files, with the
 # libraries built here and nothing of its own target tree.
@@ -130,10 +139,10 @@ unpack_source musl
 say "kernel headers"
 (
     cd "$work"
-    mkdir -p debs kernel
-    # shellcheck disable=SC2086
-    (cd debs && private_apt download $BINARY_PACKAGES >/dev/null)
-    for deb in debs/*.deb; do dpkg-deb -x "$deb" kernel; done
+    mkdir -p kernel
+    echo "$versions" | awk '$1 == "binary" { print $4 }' | while read -r deb; do
+        dpkg-deb -x "$downloads/$deb" kernel
+    done
     cp -a kernel/usr/include/linux kernel/usr/include/asm-generic kernel/usr/include/mtd \
         "$root/usr/include/"
     cp -a "kernel/usr/include/${CROSS%-}/asm" "$root/usr/include/asm"
@@ -142,8 +151,7 @@ say "kernel headers"
 say "libgcc's integer and soft-float routines"
 (
     mkdir -p "$work/gcc" && cd "$work/gcc"
-    orig=$(private_apt source --print-uris -qq "gcc-$gcc_major" | awk '$2 ~ /\.orig\.tar\./ { print $2 }')
-    (cd "$downloads" && private_apt source --download-only -qq "gcc-$gcc_major" >/dev/null)
+    orig=$(dsc_files "$downloads/$gcc_name.dsc" | awk '$2 ~ /\.orig\.tar\.[a-z0-9]*$/ { print $2 }')
     # The orig tarball wraps upstream's own; only libgcc and its headers are taken out of it.
     inner=$(tar -tzf "$downloads/$orig" | awk '/\/gcc-[0-9.]*-dfsg\.tar\.xz$/ && !n++')
     tar -xzOf "$downloads/$orig" "$inner" |
@@ -250,6 +258,7 @@ rm -rf "$root/usr/share/man" "$root/usr/share/doc"
 
 {
     echo "# Debian packages the device sysroot was built from, and the compiler"
+    echo "distribution $codename"
     echo "$versions"
     echo "$compiler"
     echo "flags $TARGET_FLAGS"

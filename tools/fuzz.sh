@@ -17,7 +17,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(config_file help_text rules_search pictures help_viewer key_stream)
 
-ensure_packages cmake make clang libclang-rt-14-dev $BUILD_PACKAGES
+# shellcheck disable=SC2086
+ensure_packages $FUZZ_PACKAGES
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_CORE_ONLY=OFF \
     -DMANCALA_FUZZ=ON -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF -DMANCALA_FUZZ_SECONDS="$seconds" \

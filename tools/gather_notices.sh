@@ -89,7 +89,12 @@ fi
         echo "$pkg/ (Debian source package $pkg, version $version): $files"
         case " $files " in
             *" debian-copyright "*) ;;
-            *) echo "    Debian's packaging files could not be fetched; upstream's licence files alone." ;;
+            *)
+                echo "    Debian's archive lists, but did not serve, the part of this source package that"
+                echo "    holds Debian's copyright file and patches (the .debian.tar file its .dsc names): the"
+                echo "    library was built from the upstream tarball alone, without Debian's patches, and"
+                echo "    these are upstream's licence files alone."
+                ;;
         esac
     done
 } >"$out/README.txt"

@@ -10,9 +10,10 @@
 #   mancala-awari_VERSION_ARCH.deb      the Debian package
 #   mancala-VERSION-release-notes.md    this version's part of NEWS.md
 #   SHA256SUMS                          the sums of all of them
-# The same commit gives the same bytes, wherever the checkout is. A tree with changes not
-# committed, or a missing tool, stops it with a one-line reason before anything is built; dist/
-# only ever gets whole files, all of them at the end.
+# The same commit gives the same bytes, wherever the checkout is and whatever the umask. Before
+# they go into dist/, the files must build again from themselves (tests/release/release_rebuild.sh).
+# A tree with changes not committed, or a missing tool, stops it with a one-line reason before
+# anything is built; dist/ only ever gets whole files, all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -72,16 +73,32 @@ done
 
 say "the Debian package"
 jobs=$(build_jobs)
-(cd "$copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b -us -uc \
-    >"$work/package.log" 2>&1) || {
+# Its times are debian/changelog's, as dpkg-buildpackage takes them when nothing says otherwise,
+# so that a plain build of this commit gives the same package.
+(cd "$copy" && env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="parallel=$jobs" \
+    dpkg-buildpackage -b -us -uc >"$work/package.log" 2>&1) || {
     tail -30 "$work/package.log" >&2
     stop "the Debian package did not build"
 }
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 mv "$work/mancala-awari_${version}_$arch.deb" "$staged/"
 
-awk -v v="## $version" '$0 == v { on = 1 } on && /^## / && $0 != v { exit } on' "$copy/NEWS.md" \
-    >"$staged/mancala-$version-release-notes.md"
+# This version's part of NEWS.md, and what the sources archives' records say was built without
+# Debian's patches.
+for name in mipsel web; do
+    tar -xOf "$staged/mancala-$version-$name-sources.tar" "mancala-$version-$name-sources/sources.txt" \
+        >"$work/$name-sources.txt"
+done
+{
+    awk -v v="## $version" '$0 == v { on = 1 } on && /^## / && $0 != v { exit } on' "$copy/NEWS.md"
+    WRAP=96 unpatched_sources_note "$work"/*-sources.txt | sed '$d' | sed '1s/^/\n/'
+} >"$staged/mancala-$version-release-notes.md"
+
+say "each sources archive's rebuild.sh and a plain build of the package (built, never run)"
+tests/release/release_rebuild.sh "$staged" >"$work/rebuild.log" 2>&1 || {
+    tail -30 "$work/rebuild.log" >&2
+    stop "the release does not build again from its own files"
+}
 
 (cd "$staged" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
     xargs sha256sum >SHA256SUMS)

@@ -1,10 +1,11 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the sysroot scripts after tools/setup.sh and tools/private_apt.sh: building Debian's source packages
-# into a cached tree. The sourcing script sets cache, downloads (where the fetched files stay)
-# and recipe, and says things through its own say; begin_tree sets work (the build folder) and
-# notes (what the tree's sources.txt records of a shortcut).
+# Sourced by the sysroot scripts after tools/setup.sh and tools/private_apt.sh: building Debian's
+# source packages into a cached tree, from today's archive or from the record of a sources
+# archive (read_sysroot_options). The sourcing script sets cache, downloads (where the fetched
+# files stay) and recipe, and says things through its own say; begin_tree sets work (the build
+# folder) and notes (what the tree's sources.txt records of a shortcut).
 
 # Runs a build step with its output in the build folder, shown only when the step fails.
 quietly() {
@@ -15,30 +16,142 @@ quietly() {
     return 1
 }
 
-# Prints "source PACKAGE VERSION" for each source package named, as the archive lists it now.
-source_versions() {
-    local pkg
-    for pkg in "$@"; do
-        echo "source $pkg $(private_apt source --print-uris -qq "$pkg" 2>/dev/null |
-            awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }')"
+# Sets recorded and changed_sdl from the sysroot script's options $@, each an absolute path:
+#   --recorded FOLDER  a sources archive's record and Debian files (its sources.txt and
+#                      debian/), to build from instead of what the archive lists today
+#   --sdl FOLDER       SDL 1.2's source tree, to build in place of Debian's
+read_sysroot_options() {
+    recorded="" changed_sdl=""
+    while [ $# -gt 0 ]; do
+        case $1:${2:-} in
+            --recorded:/* | --sdl:/*)
+                [ -d "$2" ] || { say "$1: no folder $2"; exit 2; }
+                if [ "$1" = --sdl ]; then changed_sdl=$2; else recorded=$2; fi
+                shift 2
+                ;;
+            *)
+                echo "usage: $0 [--recorded FOLDER] [--sdl FOLDER]   (absolute paths)" >&2
+                exit 2
+                ;;
+        esac
     done
 }
 
-# Fetches source package $1 into the downloads (apt checks each file against the signed index)
-# and unpacks it, Debian's patches applied, into $work/$1. Prints nothing.
+# Prints this machine's Debian release, or with a record the release it names.
+sysroot_codename() {
+    if [ -n "$recorded" ]; then
+        awk '$1 == "distribution" { print $2 }' "$recorded/sources.txt"
+    else
+        private_apt_codename
+    fi
+}
+
+# Prints "compiler PACKAGE VERSION" for the installed packages that hold the files $@, links
+# followed. With a record, fails unless they are the ones it names.
+compiler_packages() {
+    local file paths=() found
+    for file in "$@"; do paths+=("$(readlink -f "$file")"); done
+    # shellcheck disable=SC2016 # dpkg-query's own fields
+    found=$(dpkg-query -S "${paths[@]}" | cut -d: -f1 | LC_ALL=C sort -u |
+        xargs dpkg-query -W -f='compiler ${Package} ${Version}\n')
+    if [ -n "$recorded" ] && [ "$found" != "$(awk '$1 == "compiler"' "$recorded/sources.txt")" ]; then
+        say "the sources archive was built with $(awk '$1 == "compiler" { printf " %s %s", $2, $3 }' \
+            "$recorded/sources.txt"); this machine has$(echo "$found" | awk '{ printf " %s %s", $2, $3 }')"
+        return 1
+    fi
+    echo "$found"
+}
+
+# Prints the versions the tree is built from: a "source PACKAGE NAME" line (NAME is the .dsc's,
+# without .dsc) for each source package $1 names and a "binary PACKAGE VERSION FILE SHA256" line
+# for each binary package $2 names, as the archive lists them now, or as the record has them; and
+# with a changed SDL, a "changed libsdl1.2 SUM" line, so that its tree is one of its own.
+tree_versions() {
+    local pkg
+    if [ -n "$recorded" ]; then
+        local lines names wanted=$1${2:+ $2}
+        lines=$(awk '$1 == "source" || $1 == "binary"' "$recorded/sources.txt")
+        names=$(echo "$lines" | awk '{ printf "%s%s", sep, $2; sep = " " }')
+        if [ "$names" != "$wanted" ]; then
+            say "the sources archive records $names; this script builds $wanted"
+            return 1
+        fi
+        echo "$lines"
+    else
+        for pkg in $1; do
+            echo "source $pkg $(private_apt source --print-uris -qq "$pkg" 2>/dev/null |
+                awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }')"
+        done
+        for pkg in $2; do
+            apt-cache -c "$PRIVATE_APT_DIR/apt.conf" show --no-all-versions "$pkg" |
+                awk -v p="$pkg" '$1 == "Version:" { v = $2 } $1 == "Filename:" { n = split($2, f, "/"); file = f[n] }
+                    $1 == "SHA256:" { s = $2 } END { print "binary", p, v, file, s }'
+        done
+    fi
+    if [ -n "$changed_sdl" ]; then
+        echo "changed libsdl1.2 $(cd "$changed_sdl" && find . -type f -print0 | LC_ALL=C sort -z |
+            xargs -0 sha256sum | sha256sum | cut -c1-16)"
+    fi
+}
+
+# Puts into the downloads the Debian files the tree is built from, but those of the packages
+# matching the pattern $1, which the caller fetches itself: from the sources archive when there
+# is a record (checked against it), otherwise through apt, which checks each file against the
+# signed index. Only a part that apt could not fetch may be missing then; unpack_source says so.
+take_sources() {
+    local skip=$1 kind pkg name file sum
+    if [ -n "$recorded" ]; then
+        copy_checked_sources "$recorded/sources.txt" "$recorded/debian" "$downloads" "$skip" || {
+            say "the sources archive's debian/ does not hold what its sources.txt records"
+            return 1
+        }
+        return 0
+    fi
+    while read -r kind pkg name file sum; do
+        # shellcheck disable=SC2254 # the pattern is the caller's
+        case $pkg in $skip) continue ;; esac
+        if [ "$kind" = source ]; then
+            (cd "$downloads" && private_apt source --download-only -qq "$pkg=${name#*_}") \
+                >"$work/$pkg.fetch" 2>&1 || true
+        elif ! file_has_sum "$downloads/$file" "$sum"; then
+            mkdir -p "$work/debs"
+            (cd "$work/debs" && private_apt download "$pkg=$name") >"$work/$pkg.fetch" 2>&1 &&
+                mv "$work/debs/"*.deb "$downloads/$file" && file_has_sum "$downloads/$file" "$sum" || {
+                cat "$work/$pkg.fetch" >&2
+                say "the binary package $pkg $name could not be fetched"
+                return 1
+            }
+        fi
+    done <<<"$versions"
+}
+
+# What apt said when it fetched package $1, if it was asked.
+show_fetch_log() {
+    [ ! -f "$work/$1.fetch" ] || cat "$work/$1.fetch" >&2
+}
+
+# Unpacks source package $1 from the downloads into $work/$1, Debian's patches applied; a
+# changed SDL stands in for libsdl1.2. Prints nothing.
 unpack_source() {
-    local pkg=$1 dsc
-    dsc=$(private_apt source --print-uris -qq "$pkg" | awk '$2 ~ /\.dsc$/ { print $2 }')
-    if ! (cd "$downloads" && private_apt source --download-only -qq "$pkg" >"$work/$pkg.fetch" 2>&1); then
+    local pkg=$1 name dsc orig file
+    if [ "$pkg" = libsdl1.2 ] && [ -n "$changed_sdl" ]; then
+        cp -a "$changed_sdl" "$work/$pkg"
+        return 0
+    fi
+    name=$(echo "$versions" | awk -v p="$pkg" '$1 == "source" && $2 == p { print $3 }')
+    dsc=$downloads/$name.dsc
+    [ -f "$dsc" ] || {
+        show_fetch_log "$pkg"
+        say "the source package $pkg ($name) could not be fetched"
+        return 1
+    }
+    if ! dsc_files "$dsc" | while read -r _ file; do dsc_file_matches "$dsc" "$file" || exit 1; done; then
         # The archive has been seen to list a patch tarball it no longer serves: the original
         # tarball, checked against the signed .dsc, is built as it is.
-        local orig sum
-        orig=$(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 ~ /\.orig\.tar\./ { print $3; exit }' "$downloads/$dsc")
-        sum=$(awk -v f="$orig" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f { print $1 }' "$downloads/$dsc")
-        if [ -z "$orig" ] || [ ! -f "$downloads/$orig" ] ||
-            [ "$(sha256sum "$downloads/$orig" | cut -d' ' -f1)" != "$sum" ]; then
-            cat "$work/$pkg.fetch" >&2
-            say "the source package $pkg could not be fetched"
+        orig=$(dsc_files "$dsc" | awk '$2 ~ /\.orig\.tar\.[a-z0-9]*$/ { print $2; exit }')
+        if [ -z "$orig" ] || ! dsc_file_matches "$dsc" "$orig"; then
+            show_fetch_log "$pkg"
+            say "the source package $pkg ($name) could not be fetched"
             return 1
         fi
         mkdir -p "$work/$pkg"
@@ -46,7 +159,7 @@ unpack_source() {
         notes="$notes$pkg: the original tarball alone (Debian's patches could not be fetched)"$'\n'
         return 0
     fi
-    dpkg-source -x "$downloads/$dsc" "$work/$pkg" >/dev/null 2>"$work/$pkg.unpack" || {
+    dpkg-source -x "$dsc" "$work/$pkg" >/dev/null 2>"$work/$pkg.unpack" || {
         cat "$work/$pkg.unpack" >&2
         return 1
     }
@@ -64,7 +177,8 @@ refresh_lists_or_take_last() {
         return 0
     local last
     last=$(cat "$cache/last-$recipe" 2>/dev/null || true)
-    if [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
+    # A changed SDL has no last tree: the one of this recipe was built with Debian's.
+    if [ -z "$changed_sdl" ] && [ -n "$last" ] && [ -f "$cache/$last/sources.txt" ]; then
         say "the archive could not be reached; taking the last sysroot of this recipe"
         echo "$cache/$last"
         exit 0

@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 
-packages="cmake make pkg-config qemu-user libgtest-dev"
-[ -n "${MANCALA_CROSS_PREFIX:-}" ] || packages="$packages g++-mipsel-linux-gnu"
+packages=$MIPS_PACKAGES
+[ -z "${MANCALA_CROSS_PREFIX:-}" ] || packages=${packages/g++-mipsel-linux-gnu/}
 # shellcheck disable=SC2086
 ensure_packages $packages
 sysroot=${MANCALA_SYSROOT:-$(tools/mips_sysroot.sh)}

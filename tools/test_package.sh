@@ -17,6 +17,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "test_package: skipped: installing the package needs root (CI runs the tests as root)"
     exit 0
 fi
+# shellcheck disable=SC2086
+ensure_packages $PACKAGE_TEST_PACKAGES
 # Test runs on one machine share the system's package: one at a time.
 exec 9>/var/lock/mancala-awari-package-test.lock
 flock 9

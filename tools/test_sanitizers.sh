@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
+# shellcheck disable=SC2086
+ensure_packages $BUILD_PACKAGES
 
 jobs=$(build_jobs)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
-ensure_packages dpkg-dev xvfb xauth xdotool
+# shellcheck disable=SC2086
+ensure_packages $SDL12_COMPAT_PACKAGES
 build=${1:-$TEST_BUILD_DIR}
 
 libraries=$(tools/sdl12_compat.sh)

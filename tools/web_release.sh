@@ -9,30 +9,47 @@
 # dist/mancala-VERSION-web-sources.tar: the Debian source packages of the sysroot as fetched, what
 # its recipe changes in them, and the game's own source at this commit; each with its checksum.
 # --pack-sources DIR packs the sources archive alone into DIR, building nothing but the sysroot.
+# --rebuild SOURCES [--sdl FOLDER] stages dist/web/ from the unpacked sources archive SOURCES, at
+# the versions it records, with SDL's source FOLDER in place of Debian's if given (the archive's
+# rebuild.sh runs it).
 # Prints dist/web's path (or the bundle's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 say() { echo "web_release: $*" >&2; }
+usage() {
+    echo "usage: $0 [--pack | --pack-sources DIR | --rebuild SOURCES [--sdl FOLDER]]" >&2
+    exit 2
+}
 
 pack=no
+sysroot_options=()
 case ${1:-} in
     "") ;;
     --pack) pack=yes ;;
     --pack-sources)
-        [ $# -eq 2 ] || { echo "usage: $0 --pack-sources DIR" >&2; exit 2; }
+        [ $# -eq 2 ] || usage
         pack=sources
         ;;
-    *)
-        echo "usage: $0 [--pack | --pack-sources DIR]" >&2
-        exit 2
+    --rebuild)
+        case $#:${3:-} in
+            2:) ;;
+            4:--sdl) sysroot_options+=(--sdl "$(cd "$OLDPWD" && realpath -e "$4")") ;;
+            *) usage ;;
+        esac
+        recorded=$(cd "$OLDPWD" && realpath -e "$2")
+        sysroot_options+=(--recorded "$recorded")
+        . tools/private_apt.sh
+        . tools/recorded_build.sh
+        get_recorded_pieces "$recorded"
         ;;
+    *) usage ;;
 esac
 
 # Standard output carries only the path printed at the end.
 ensure_packages $WEB_PACKAGES >&2
 export NODE_PATH=/usr/share/nodejs
-sysroot=$(tools/web_sysroot.sh)
+sysroot=$(tools/web_sysroot.sh "${sysroot_options[@]}")
 version=$(project_version)
 
 # Packs the sources archive of the web's program into folder $1 (made if missing), with its
@@ -43,12 +60,14 @@ pack_sources() {
     # shellcheck disable=SC2064 # the folder is known now
     trap "rm -rf '$pack'" RETURN
     mkdir -p "$out" "$pack/$name/recipe"
-    copy_checked_sources "$sysroot" "$pack/$name/debian" || return 1
+    copy_checked_sources "$sysroot/sources.txt" "$sysroot/../downloads" "$pack/$name/debian" ||
+        return 1
     cp "$sysroot/sources.txt" "$pack/$name/sources.txt"
     # What the sysroot's build changes in Debian's sources and how it configures them.
     cp tools/web_sdl_canvas.patch tools/web_sysroot.sh tools/source_build.sh "$pack/$name/recipe/"
     write_source_archive "$pack/$name/mancala-$version.tar.gz"
-    sed "s/@VERSION@/$version/g" tools/web_sources.txt >"$pack/$name/README.txt"
+    write_sources_readme tools/web_sources.txt "$sysroot/sources.txt" "$pack/$name/README.txt"
+    write_rebuild_script web_release.sh "$pack/$name/rebuild.sh"
     # Its members are compressed already.
     write_fixed_tar "$pack" "$name" >"$pack/$name.tar"
     (cd "$pack" && sha256sum "$name.tar" >"$name.tar.sha256")
@@ -65,10 +84,11 @@ dir=build-web
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qxF "MANCALA_SYSROOT:UNINITIALIZED=$sysroot" "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
 fi
-# The pictures are packed into the program's data as the folder it reads them from.
+# The pictures are packed into the program's data at the folder an installed game reads them
+# from, under the prefix given here: emscripten's own would put its sysroot's folder there.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-web.cmake -DMANCALA_SYSROOT="$sysroot" \
     -DCMAKE_BUILD_TYPE=Release -DMANCALA_TESTS=OFF -DMANCALA_BENCH=OFF \
-    -DMANCALA_INSTALL_DATADIR=/game >"$dir.log" 2>&1 || {
+    -DCMAKE_INSTALL_PREFIX=/usr >"$dir.log" 2>&1 || {
     cat "$dir.log" >&2
     exit 1
 }
@@ -81,6 +101,7 @@ out=dist/web
 rm -rf "$out"
 mkdir -p "$out"
 cp web/index.html web/page.js web/page.css assets/help.txt "$out/"
+cp web/storage.js "$out/"
 cp desktop/icons/mancala-32.png "$out/icon.png"
 # What makes it an installable page that plays without a network, and the pads it reads.
 cp web/manifest.webmanifest web/service_worker.js web/gamepad.js "$out/"

@@ -7,9 +7,11 @@
 # emscripten. emscripten's own SDL 1.2 is an emulation the game cannot use (32-bit surfaces
 # whatever is asked, no flip), and -lSDL names it: the real one is libSDL12.a here, and the
 # sdl.pc file says so.
-# The sources come through an apt set-up of the cache's own (tools/private_apt.sh). The tree is
-# cached under ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/web-sysroot/ by everything that goes into
-# it (these scripts, the package versions, the compiler) and records those in sources.txt.
+# The sources come through an apt set-up of the cache's own (tools/private_apt.sh), or from a
+# sources archive (--recorded FOLDER, at the versions it records). --sdl FOLDER builds that SDL
+# 1.2 source in place of Debian's. The tree is cached under
+# ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/web-sysroot/ by everything that goes into it (these
+# scripts, the package versions, the compiler) and records those in sources.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -17,6 +19,7 @@ cd "$(dirname "$0")/.."
 . tools/source_build.sh
 PRIVATE_APT_NAME=web_sysroot
 say() { echo "web_sysroot: $*" >&2; }
+read_sysroot_options "$@"
 
 SOURCE_PACKAGES="zlib libpng1.6 libsdl1.2 sdl-image1.2"
 # Debian's emscripten runs its tools with node, which must find Debian's own modules.
@@ -34,9 +37,11 @@ if ! command -v emcc >/dev/null; then
     say "emcc is missing (Debian's emscripten)"
     exit 1
 fi
-codename=$(private_apt_codename)
-# shellcheck disable=SC2016 # dpkg-query's own fields
-compiler=$(dpkg-query -W -f='compiler ${Package} ${Version}\n' emscripten)
+codename=$(sysroot_codename)
+# emscripten and the compilers, linker and optimizer it runs.
+llvm=$(em-config LLVM_ROOT)
+compiler=$(compiler_packages "$(command -v emcc)" "$llvm/clang" "$llvm/wasm-ld" "$llvm/llvm-ar" \
+    "$(em-config BINARYEN_ROOT)/bin/wasm-opt")
 recipe=$( (
     cat tools/web_sysroot.sh tools/private_apt.sh tools/source_build.sh tools/web_sdl_canvas.patch
     echo "$compiler"
@@ -45,14 +50,13 @@ recipe=$( (
 
 # The host's own architecture: only source packages are fetched.
 setup_private_apt "$apt_dir" "$(dpkg --print-architecture)" "$codename" source
-refresh_lists_or_take_last
-
-# shellcheck disable=SC2086
-versions=$(source_versions $SOURCE_PACKAGES)
+[ -n "$recorded" ] || refresh_lists_or_take_last
+versions=$(tree_versions "$SOURCE_PACKAGES" "")
 take_built_tree
 
 say "building the web sysroot in $root"
 begin_tree
+take_sources ""
 # configure's checks run their programs with node; the wasm target has no triple of its own
 # in these packages' config.sub, so it passes for a generic 32-bit one.
 HOST=wasm32-unknown-linux
@@ -115,6 +119,7 @@ rm -rf "$root/usr/share/man" "$root/usr/share/doc" "$root/usr/bin"
 
 {
     echo "# Debian packages the web sysroot was built from, and the compiler"
+    echo "distribution $codename"
     echo "$versions"
     echo "$compiler"
     echo "flags $FLAGS"

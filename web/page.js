@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 // The page around the game: its canvas, keys, touch buttons and pointer, the browser's storage
-// for what it saves, the screenshots as downloads, the worker that keeps it for offline visits,
-// and its end.
+// for what it saves (storage.js), the screenshots as downloads, the worker that keeps it for
+// offline visits, and its end.
 'use strict';
 
 // KeyboardEvent.code -> the key as SDL's console back-ends give it: Linux key code, SDL symbol.
@@ -374,32 +374,26 @@ function list_screenshots() {
 }
 
 // Called by the game once a save is written: it is complete only when the browser holds it.
-function store_files() {
-  if (!storage_kept)
-    return Promise.resolve(false);
-  return new Promise(resolve => {
-    FS.syncfs(false, error => {
-      if (error) {
-        say('The browser refused to store the game\'s files, so what it saves is not kept.');
-        resolve(false);
-        return;
-      }
+function store_file(path) {
+  return game_storage.store(path).then(stored => {
+    if (stored)
       list_screenshots();
-      resolve(true);
-    });
+    else if (storage_kept)
+      say('The browser did not store the game\'s last save, so it will not be there next time.');
+    return stored;
   });
 }
 
 // The files kept from earlier visits are in place before the game starts.
 function load_storage() {
-  FS.mount(IDBFS, {}, HOME);
   Module.addRunDependency('storage');
-  FS.syncfs(true, error => {
-    storage_kept = !error;
-    if (error)
-      say('This browser keeps no storage for this page, so nothing the game saves will last.');
-    else
+  game_storage.open(HOME).then(kept => {
+    storage_kept = kept;
+    if (kept)
       list_screenshots();
+    else
+      say('This browser keeps no storage for this page, so the game cannot save its settings ' +
+          'or screenshots.');
     Module.removeRunDependency('storage');
   });
 }
@@ -414,7 +408,9 @@ function start_game() {
     }],
     sdl_show_frame: show_frame,
     sdl_next_key: () => (key_queue.length ? key_queue.shift() : 0),
-    store_files,
+    store_file,
+    hold_folder: game_storage.hold_folder,
+    release_folder: game_storage.release_folder,
     print: text => console.log(text),
     printErr: text => console.warn(text),
     onExit: show_end,

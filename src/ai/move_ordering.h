@@ -27,8 +27,7 @@ struct ordered_move {
     int row_index;
 };
 
-template <bool MANCALA> struct move_ordering {
-    using rules = lazy_rules<MANCALA>;
+template <typename RULES> struct move_ordering {
     using move_laps = std::array<sow_step, SEARCH_ROW_PITS>;
     using move_order = std::array<ordered_move, SEARCH_ROW_PITS>;
 
@@ -37,28 +36,27 @@ template <bool MANCALA> struct move_ordering {
                                                           sow_step &laps) {
         const unsigned n = static_cast<uint8_t>(slot.counts[start]);
         if (__builtin_expect(n < DIRECT_STONES, 1))
-            return rules::TABLE[start][n];
+            return RULES::TABLE[start][n];
         build_laps(start, n, laps);
         return laps;
     }
 
     // Out of line, as it is rare: inline, it would take registers the loops around it need.
     [[gnu::noinline, gnu::cold]] static void build_laps(int start, unsigned n, sow_step &laps) {
-        laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        laps = lap_step_of<RULES>(start, n);
     }
 
     // Whether the move of step, played from slot, takes stones or gives another turn.
     [[gnu::always_inline]] static bool is_forcing(const search_position &slot,
                                                   const sow_step &step) {
         const int pit = step.chain;
-        if (MANCALA) {
-            if (step.last >= SEARCH_STORE_BYTE)
-                return true;
+        if (RULES::EXTRA_TURNS && step.last >= SEARCH_STORE_BYTE)
+            return true;
+        if (!RULES::CAPTURES_CHAIN)
             return pit >= 0 && static_cast<uint8_t>(slot.counts[pit]) == step.capture_from &&
                    static_cast<uint8_t>(slot.counts[PIT_BYTES - 1 - pit]) + step.facing_gain != 0;
-        }
         return pit >= 0 && static_cast<unsigned>(static_cast<uint8_t>(slot.counts[pit]) -
-                                                 step.capture_from) < 2;
+                                                 step.capture_from) < RULES::CAPTURE_SPAN;
     }
 
     // Far from the leaves, where nodes are few: the moves by the value they leave as they stand,
@@ -78,8 +76,8 @@ template <bool MANCALA> struct move_ordering {
             if (slot.counts[first + k] == 0)
                 continue;
             const sow_step &step = step_of(slot, first + k, laps[k]);
-            int32_t key = STONE * evaluate_pending<MANCALA>(slot, step, side);
-            if (MANCALA && step.last >= SEARCH_STORE_BYTE)
+            int32_t key = STONE * evaluate_pending<RULES>(slot, step, side);
+            if (RULES::EXTRA_TURNS && step.last >= SEARCH_STORE_BYTE)
                 key += EXTRA_TURN;
             if (k == killer)
                 key += KILLER;

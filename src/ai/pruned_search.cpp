@@ -27,9 +27,8 @@ constexpr int32_t VALUE_CEILING = -VALUE_FLOOR;
 // By slot: the row index of the move that last cut the search off there, -1 for none.
 std::array<int8_t, SEARCH_DEPTH_SLOTS> killers;
 
-template <bool MANCALA> struct pruned_search {
-    using rules = lazy_rules<MANCALA>;
-    using order = move_ordering<MANCALA>;
+template <typename RULES> struct pruned_search {
+    using order = move_ordering<RULES>;
 
     // Writes out the slot above top as side's move of step leaves it, and returns it; next
     // receives the side to move there.
@@ -37,8 +36,8 @@ template <bool MANCALA> struct pruned_search {
                                                              const sow_step &step, int &next) {
         assert(top >= 0 && top < SEARCH_MAX_DEPTH);
         search_position *const slot = &position_stack[top + 1];
-        write_out_step<MANCALA>(slot, step);
-        next = MANCALA && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
+        write_out_step<RULES>(slot, step);
+        next = RULES::EXTRA_TURNS && step.last >= SEARCH_STORE_BYTE ? side : other_side(side);
         return slot;
     }
 
@@ -47,13 +46,13 @@ template <bool MANCALA> struct pruned_search {
     static int32_t value_of_move(int top, int side, const sow_step &step, int depth, int32_t alpha,
                                  int32_t beta) {
         if (depth == 0)
-            return evaluate_pending<MANCALA>(position_stack[top], step, side);
+            return evaluate_pending<RULES>(position_stack[top], step, side);
         if (depth == 1)
             return frontier_value(top, side, step, alpha, beta);
         int next;
         search_position *const slot = write_out(top, side, step, next);
         if (slot->row_stones[next] == 0)
-            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+            return evaluate_pending<RULES>(*slot, NO_SOWING, side);
         // An extra turn keeps the window and the sign; VALUE_FLOOR negates to the ceiling and
         // back, and a node with a move is worth more than VALUE_FLOOR.
         if (next == side)
@@ -68,7 +67,7 @@ template <bool MANCALA> struct pruned_search {
         int next;
         search_position *const slot = write_out(top, side, step, next);
         if (slot->row_stones[next] == 0)
-            return evaluate_pending<MANCALA>(*slot, NO_SOWING, side);
+            return evaluate_pending<RULES>(*slot, NO_SOWING, side);
         return next == side ? best_leaf(*slot, next, beta) : -best_leaf(*slot, next, -alpha);
     }
 
@@ -89,16 +88,16 @@ template <bool MANCALA> struct pruned_search {
             const unsigned n = static_cast<uint8_t>(slot.counts[start]);
             if (n == 0)
                 continue;
-            const sow_step *step = &rules::TABLE[start][n < DIRECT_STONES ? n : 0];
+            const sow_step *step = &RULES::TABLE[start][n < DIRECT_STONES ? n : 0];
             sow_step laps;
             if (__builtin_expect(n >= DIRECT_STONES, 0)) {
                 if constexpr (!LAPS)
                     return best_leaf_laps(slot, side, beta, start, best);
-                laps = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+                laps = lap_step_of<RULES>(start, n);
                 step = &laps;
             }
             ++search_node_count;
-            const int32_t v = evaluate_pending<MANCALA>(slot, *step, side);
+            const int32_t v = evaluate_pending<RULES>(slot, *step, side);
             if (v > best) {
                 best = v;
                 if (v >= beta)
@@ -166,7 +165,7 @@ template <bool MANCALA> struct pruned_search {
         const bool bounded = depth == 2 && holds_two_pits(slot, other_side(side));
         const auto take_quiet = [&](const sow_step &step, int k) {
             if (bounded) {
-                const int32_t v = sown_score<MANCALA>(slot, step, side);
+                const int32_t v = sown_score<RULES>(slot, step, side);
                 if (v <= alpha) {
                     ++search_node_count;
                     best = std::max(best, v);
@@ -218,7 +217,7 @@ template <bool MANCALA> struct pruned_search {
             return value_of_move(top, side, step, depth - 1, alpha, VALUE_CEILING);
         };
         const int chosen = choose_root_move(count, value_of, break_tie);
-        return &SEARCH_MOVES<MANCALA>[side][listed[chosen]];
+        return &SEARCH_MOVES<RULES>[side][listed[chosen]];
     }
 };
 
@@ -230,6 +229,7 @@ move_handle search_board_pruned_move(int32_t rules, int side, int depth, tie_bre
     if (room < 1)
         return nullptr;
     depth = std::clamp(depth, 1, room);
-    return rules != RULES_AWARI ? pruned_search<true>::best_move(side, depth, break_tie)
-                                : pruned_search<false>::best_move(side, depth, break_tie);
+    return with_search_rules(rules, [&](auto searched) {
+        return pruned_search<decltype(searched)>::best_move(side, depth, break_tie);
+    });
 }

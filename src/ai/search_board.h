@@ -37,6 +37,8 @@ constexpr int SEARCH_MAX_STONES = 255;
 // reference/exhaustive_search.h; and lazy::, which keeps a move pending as the slot below plus a
 // sowing step and values leaves from that, for the exhaustive engine's own sets and the pruned
 // search (pruned_search.h), the one the game plays. The tests hold the lazy form to the plain one.
+// Both are written over a rules type, search_rules (search_slots.h), made from the record of a
+// rule set (game/rule_sets.h).
 //
 // What every search keeps, checked by assert in debug builds: stack_top, and every slot
 // written, within 0..SEARCH_MAX_DEPTH; only the slot on top pending; a value found from a

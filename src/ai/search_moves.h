@@ -10,8 +10,10 @@
 
 namespace search_detail {
 
-inline bool is_captured(int8_t stones) {
-    return static_cast<unsigned>(static_cast<uint8_t>(stones)) - 2 < 2;
+// Whether a pit holding stones once sown is one a capture of RULES takes.
+template <typename RULES> inline bool is_captured(int8_t stones) {
+    return static_cast<unsigned>(static_cast<uint8_t>(stones)) - RULES::SET.capture_least <
+           RULES::CAPTURE_SPAN;
 }
 
 inline void take_stones(search_position &slot, int side, int row, int stones) {
@@ -20,10 +22,11 @@ inline void take_stones(search_position &slot, int side, int row, int stones) {
     slot.row_stones[row] = static_cast<uint8_t>(slot.row_stones[row] - stones);
 }
 
-// The capture chain of an Awari move in the opponent's row, after its sowing.
+// The capture chain in the opponent's row, after the sowing.
+template <typename RULES>
 inline void capture_chain(int side, search_position &slot, const sow_step &step) {
     int pit = step.chain;
-    if (pit >= 0 && is_captured(slot.counts[pit])) {
+    if (pit >= 0 && is_captured<RULES>(slot.counts[pit])) {
         // The chain walks back against the sowing, which is up the bytes in search order.
         const int row_end = step.chain_end;
         int taken = 0;
@@ -31,61 +34,62 @@ inline void capture_chain(int side, search_position &slot, const sow_step &step)
             taken += slot.counts[pit];
             slot.counts[pit] = 0;
             ++pit;
-        } while (pit < row_end && is_captured(slot.counts[pit]));
+        } while (pit < row_end && is_captured<RULES>(slot.counts[pit]));
         take_stones(slot, side, other_side(side), taken);
     }
 }
 
-inline int finish_awari(int side, search_position &slot, const sow_step &step) {
-    capture_chain(side, slot, step);
-    return other_side(side);
-}
-
-// The capture across the board of a Mancala move after its sowing; a move that ends in the
+// The capture across the board from the mover's row after the sowing; a move that ends in the
 // store has no chain.
+template <typename RULES>
 inline void capture_across(int side, search_position &slot, const sow_step &step) {
     const int pit = step.chain;
-    if (pit >= 0 && slot.counts[pit] == 1) {
+    if (pit >= 0 && slot.counts[pit] == RULES::SET.capture_least) {
         // Byte b faces byte 11 - b, as pit i faces pit 11 - i.
         const int facing = PIT_BYTES - 1 - pit;
         const int across = slot.counts[facing];
         if (across != 0) {
             slot.counts[pit] = 0;
             slot.counts[facing] = 0;
-            take_stones(slot, side, side, 1);
+            take_stones(slot, side, side, RULES::SET.capture_least);
             take_stones(slot, side, other_side(side), across);
         }
     }
 }
 
-// The Mancala move after its sowing: the extra turn, or the capture across the board.
-inline int finish_mancala(int side, search_position &slot, const sow_step &step) {
-    if (step.last >= SEARCH_STORE_BYTE)
+template <typename RULES>
+inline void capture(int side, search_position &slot, const sow_step &step) {
+    if constexpr (RULES::CAPTURES_CHAIN)
+        capture_chain<RULES>(side, slot, step);
+    else
+        capture_across<RULES>(side, slot, step);
+}
+
+// The move after its sowing: another turn, or the capture.
+template <typename RULES>
+inline int finish_move(int side, search_position &slot, const sow_step &step) {
+    if (RULES::EXTRA_TURNS && step.last >= SEARCH_STORE_BYTE)
         return side;
-    capture_across(side, slot, step);
+    capture<RULES>(side, slot, step);
     return other_side(side);
 }
 
-using finish_fn = int (*)(int side, search_position &slot, const sow_step &step);
-using capture_fn = void (*)(int side, search_position &slot, const sow_step &step);
-
 // Empties the pit of the move, sows its stones and finishes the move by the rules.
-template <int STOPS, finish_fn FINISH>
-[[gnu::always_inline]] inline int sow_and_finish(const sow_table &table, int side,
-                                                 move_handle move) {
+template <typename RULES>
+[[gnu::always_inline]] inline int sow_and_finish(int side, move_handle move) {
     search_position &slot = current_slot();
     const int start = search_byte(side, *static_cast<const move_record *>(move));
     // Read as unsigned so that no count, however wrong, can index outside the table.
     const unsigned n = static_cast<uint8_t>(slot.counts[start]);
     int next;
     if (__builtin_expect(n >= DIRECT_STONES, 0)) {
-        const sow_step step = lap_step_of<STOPS>(table, start, n);
+        const sow_step step = lap_step_of<RULES>(start, n);
         add_sowing(slot, step.words);
-        next = FINISH(side, slot, step);
+        next = finish_move<RULES>(side, slot, step);
     } else {
-        const sow_step &step = table[start][n];
+        const sow_step &step = RULES::TABLE[start][n];
         add_sowing(slot, step.words);
-        next = FINISH(side, slot, step);
+        next = finish_move<RULES>(side, slot, step);
     }
     assert(slot_is_sound(slot));
     return next;
@@ -94,11 +98,8 @@ template <int STOPS, finish_fn FINISH>
 namespace plain {
 
 // The move of the plain form: the whole slot on top is played at once.
-template <bool MANCALA> [[gnu::always_inline]] inline int play_move(int side, move_handle move) {
-    if constexpr (MANCALA)
-        return sow_and_finish<MANCALA_STOPS, finish_mancala>(MANCALA_TABLE, side, move);
-    else
-        return sow_and_finish<AWARI_STOPS, finish_awari>(AWARI_TABLE, side, move);
+template <typename RULES> [[gnu::always_inline]] inline int play_move(int side, move_handle move) {
+    return sow_and_finish<RULES>(side, move);
 }
 
 } // namespace plain
@@ -121,18 +122,6 @@ inline int pending_top = -1;
 // What a slot written out is valued with: it changes nothing and captures nothing.
 inline constexpr sow_step NO_SOWING = {{}, 0, -1, -1, 0, 0, 0, 0};
 
-template <bool MANCALA> struct lazy_rules;
-template <> struct lazy_rules<false> {
-    static constexpr int STOPS = AWARI_STOPS;
-    static constexpr capture_fn CAPTURE = capture_chain;
-    static constexpr const sow_table &TABLE = AWARI_TABLE;
-};
-template <> struct lazy_rules<true> {
-    static constexpr int STOPS = MANCALA_STOPS;
-    static constexpr capture_fn CAPTURE = capture_across;
-    static constexpr const sow_table &TABLE = MANCALA_TABLE;
-};
-
 // The moves the engine's own set lists: one record a pit and rule set, which begins with the
 // row index, as every move record does, and carries what playing it needs.
 struct search_move {
@@ -144,25 +133,24 @@ static_assert(offsetof(search_move, row_index) == 0, "a handle reads as its row 
 
 using side_moves = std::array<search_move, SEARCH_ROW_PITS>;
 
-template <bool MANCALA> constexpr std::array<side_moves, 2> make_search_moves() {
+template <typename RULES> constexpr std::array<side_moves, 2> make_search_moves() {
     std::array<side_moves, 2> moves{};
     for (const int side : {SOUTH, NORTH}) {
         for (int k = 0; k < SEARCH_ROW_PITS; ++k) {
             const int start = search_byte(side, k);
             moves[side][k] = {static_cast<move_record>(k), static_cast<int8_t>(start),
-                              lazy_rules<MANCALA>::TABLE[start].data()};
+                              RULES::TABLE[start].data()};
         }
     }
     return moves;
 }
 
-template <bool MANCALA>
-inline constexpr std::array<side_moves, 2> SEARCH_MOVES = make_search_moves<MANCALA>();
+template <typename RULES>
+inline constexpr std::array<side_moves, 2> SEARCH_MOVES = make_search_moves<RULES>();
 
 namespace lazy {
 
-template <bool MANCALA> [[gnu::always_inline]] inline int play_move(int side, move_handle move) {
-    using rules = lazy_rules<MANCALA>;
+template <typename RULES> [[gnu::always_inline]] inline int play_move(int side, move_handle move) {
     const search_position &below = position_stack[stack_top - 1];
     // Every move this set plays is one it listed (search_board_node sees to its first one).
     const search_move &record = *static_cast<const search_move *>(move);
@@ -174,14 +162,14 @@ template <bool MANCALA> [[gnu::always_inline]] inline int play_move(int side, mo
     } else {
         // Built where it touches no slot and calls nothing, so that the loops around keep
         // what they hold in registers.
-        lap_step = lap_step_of<rules::STOPS>(rules::TABLE, start, n);
+        lap_step = lap_step_of<RULES>(start, n);
         step = &lap_step;
     }
     pending_step = step;
 #ifndef NDEBUG
     pending_top = stack_top;
 #endif
-    if (MANCALA && step->last >= SEARCH_STORE_BYTE)
+    if (RULES::EXTRA_TURNS && step->last >= SEARCH_STORE_BYTE)
         return side;
     return other_side(side);
 }
@@ -189,7 +177,7 @@ template <bool MANCALA> [[gnu::always_inline]] inline int play_move(int side, mo
 } // namespace lazy
 
 // Writes slot out as the slot below it plus step, capture included.
-template <bool MANCALA>
+template <typename RULES>
 [[gnu::always_inline]] inline void write_out_step(search_position *slot, const sow_step &step) {
     slot_words words;
     std::memcpy(&words, &slot[-1], sizeof words);
@@ -197,17 +185,17 @@ template <bool MANCALA>
         words[w] += step.words[w];
     std::memcpy(slot, &words, sizeof words);
     // The side to move is known already; only a capture is left.
-    lazy_rules<MANCALA>::CAPTURE(step.side, *slot, step);
+    capture<RULES>(step.side, *slot, step);
     assert(slot_is_sound(*slot));
 }
 
-template <bool MANCALA> [[gnu::always_inline]] inline void write_out_pending() {
+template <typename RULES> [[gnu::always_inline]] inline void write_out_pending() {
     const sow_step *const step = pending_step;
     if (step == nullptr)
         return;
     assert(pending_top == stack_top);
     pending_step = nullptr;
-    write_out_step<MANCALA>(&position_stack[stack_top], *step);
+    write_out_step<RULES>(&position_stack[stack_top], *step);
 }
 
 } // namespace search_detail

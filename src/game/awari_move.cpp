@@ -6,10 +6,7 @@
 #include "game/availability.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
-
-static bool is_captured(int32_t stones) {
-    return stones == 2 || stones == 3;
-}
+#include "game/rule_sets.h"
 
 int awari_move() {
     game_record &g = game_state;
@@ -31,7 +28,7 @@ int awari_move() {
 
     // Walks back against the sowing and never leaves the opponent's row.
     const int opponent = other_side(side);
-    for (int i = last; own_row(opponent, i) && is_captured(g.pits[i]); --i) {
+    for (int i = last; own_row(opponent, i) && in_capture_range(AWARI_RULES, g.pits[i]); --i) {
         g.stores[side] += g.pits[i];
         g.pits[i] = 0;
         show_move_step();

@@ -19,7 +19,8 @@
 
 static constexpr int CONFIG_LINE_BYTES = 512;
 
-// The file is five short lines; one far larger is not a settings file and counts as missing.
+// The file holds a short line a setting; one far larger is not a settings file and counts as
+// missing.
 static constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;
 
 // Reads like atoi, but a number too large for an int saturates instead of being undefined.

@@ -24,7 +24,7 @@ constexpr int PIT_COUNT = 12;
 constexpr int ROW_PITS = 6;
 
 // Every field is a 32-bit signed integer, so the settings file and the menu reach any setting
-// through one kind of member pointer.
+// through one kind of member pointer; a new one goes last, so that the others keep their places.
 struct game_record {
     int32_t cpu_clock;
     int32_t screenshot_requested;
@@ -73,6 +73,6 @@ void resign_game();
 bool computer_to_move();
 
 // The names the screens give a game_mode and a game_rules value; a value out of range takes the
-// name of the last mode and of Mancala.
+// name of the last mode and of Mancala. A setting's value names (game/settings.h) live here too.
 const char *game_mode_name(int32_t mode);
 const char *game_rules_name(int32_t rules);

@@ -8,7 +8,7 @@
 constexpr uint32_t SOW_DELAY_US = 300000;
 
 // The rules show the board through these so that they build without the display code.
-// The screen installs them when it opens; unset, nothing is drawn.
+// main installs them (app/upward_hooks.cpp) before the screen opens; unset, nothing is drawn.
 extern void (*game_view_step)(); // draw the game and present it
 extern void (*game_view_draw)(); // draw the game without presenting it
 

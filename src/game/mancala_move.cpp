@@ -6,6 +6,7 @@
 #include "game/availability.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "game/rule_sets.h"
 
 int mancala_move() {
     game_record &g = game_state;
@@ -33,7 +34,8 @@ int mancala_move() {
     }
 
     const int facing = opposite_pit(last);
-    if (own_row(side, last) && g.pits[last] == 1 && g.pits[facing] > 0) {
+    if (own_row(side, last) && in_capture_range(MANCALA_RULES, g.pits[last]) &&
+        g.pits[facing] > 0) {
         g.stores[side] += g.pits[last];
         g.pits[last] = 0;
         show_move_step();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "device/cpu_clock.h"
@@ -78,37 +79,46 @@ constexpr const setting &setting_on_menu_line(int line) {
     return SETTINGS[0];
 }
 
-// The menu line of the setting kept in field.
-constexpr int menu_line_of(int32_t game_record::*field) {
-    for (const setting &s : SETTINGS)
-        if (s.field == field)
-            return s.menu_line;
-    return -1;
+constexpr bool same_text(const char *a, const char *b) {
+    while (*a != '\0' && *a == *b)
+        ++a, ++b;
+    return *a == *b;
 }
 
-constexpr bool settings_are_sound() {
-    for (int line = 0; line < SETTING_COUNT; ++line) {
+constexpr int text_length(const char *text) {
+    int length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
+// A table is sound when every setting has a key, a field and a menu line of its own, the lines
+// being the first table.size() of the menu; when each label is 18 characters; when the defaults
+// and the menu's ranges need no repair; and when the menu has room for the lines (menu_room, from
+// the menu's view, which checks SETTINGS so).
+template <std::size_t N>
+constexpr bool settings_are_sound(const std::array<setting, N> &table, int menu_room) {
+    if (static_cast<int>(N) > menu_room)
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        const setting &s = table[i];
         int on_line = 0;
-        for (const setting &s : SETTINGS)
-            on_line += s.menu_line == line;
+        for (const setting &other : table)
+            on_line += other.menu_line == static_cast<int>(i);
         if (on_line != 1)
             return false;
-    }
-    for (const setting &s : SETTINGS) {
-        int length = 0;
-        while (s.label[length] != '\0')
-            ++length;
+        for (std::size_t j = 0; j < i; ++j)
+            if (table[j].field == s.field || same_text(table[j].key, s.key))
+                return false;
         // The default needs no repair, and the menu's range is one the file keeps.
         const bool checked = s.repair != setting_repair::keep;
-        if (length != 18 || s.low > s.high || s.step_size < 1 ||
+        if (text_length(s.label) != 18 || s.low > s.high || s.step_size < 1 ||
             (checked && (s.default_value < s.file_low || s.default_value > s.file_high ||
                          s.low < s.file_low || s.high > s.file_high)))
             return false;
     }
     return true;
 }
-static_assert(settings_are_sound(), "one setting a menu line, labels of 18 characters, defaults "
-                                    "and menu ranges within what the file keeps");
 
 // The default of every setting, in game_state.
 void set_default_settings();

@@ -123,7 +123,7 @@ static bool write_screenshot_rows(FILE *file);
 
 // Written under a temporary name first, then put at the shot's name only if nothing was put
 // there since the folder was looked at; else at the next name.
-bool take_screenshot() {
+static bool take_new_screenshot() {
     shot_folder now = look_at_shots();
     int n = choose_shot_number(now);
     char path[PATH_MAX];
@@ -141,10 +141,12 @@ bool take_screenshot() {
             date_after_newest_shot(path);
             now[n] = identify_file(path);
             known_shots = now;
-            game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
             // In a web page the shot is kept only once the browser's storage holds it, as a
-            // settings file is.
-            return store_saved_files();
+            // settings file is; one the storage refused keeps its number as any failed one.
+            if (!store_saved_file(path))
+                return false;
+            game_state.screenshot_index = n + 1 >= SCREENSHOT_FILE_COUNT ? 0 : n + 1;
+            return true;
         }
         // Another copy's shot came first: the next name that holds none written since.
         now = look_at_shots();
@@ -157,6 +159,16 @@ bool take_screenshot() {
     }
     discard_new_file(replacement);
     return false;
+}
+
+// In a web page other tabs save into the same storage: the folder holds what they stored, and
+// no other tab takes a shot until this one is stored.
+bool take_screenshot() {
+    if (!hold_saved_folder(save_places_in_use.screenshot_folder))
+        return false;
+    const bool taken = take_new_screenshot();
+    release_saved_folder();
+    return taken;
 }
 
 void resume_screenshot_numbering() {

@@ -25,4 +25,5 @@ static void open_closed_standard_descriptors() {
 void prepare_process() {
     open_closed_standard_descriptors();
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }

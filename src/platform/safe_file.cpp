@@ -276,7 +276,7 @@ bool finish_file_replacement(file_replacement &replacement, bool complete) {
         return false;
     }
     sync_folder_of(replacement.path);
-    return store_saved_files();
+    return store_saved_file(replacement.path);
 }
 
 file_identity identify_file(const char *path) {
@@ -286,6 +286,7 @@ file_identity identify_file(const char *path) {
         return identity;
     identity.exists = true;
     identity.regular = S_ISREG(status.st_mode);
+    identity.link = S_ISLNK(status.st_mode);
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
     identity.written = status.st_mtim;
@@ -299,6 +300,12 @@ bool same_file(const file_identity &a, const file_identity &b) {
            a.written.tv_nsec == b.written.tv_nsec;
 }
 
+// A folder, FIFO, socket or device at the name is no file of the game's and is never removed; a
+// link is, since the new file takes its place.
+static bool can_take_place_of(const file_identity &seen) {
+    return !seen.exists || seen.regular || seen.link;
+}
+
 // The kernel's flag, in case the C library's headers lack it.
 static constexpr unsigned SAFE_RENAME_NOREPLACE = 1;
 
@@ -307,8 +314,10 @@ static int rename_without_replacing(const char *from, const char *to) {
 #ifdef SYS_renameat2
     if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, SAFE_RENAME_NOREPLACE) == 0)
         return 0;
-    // An older kernel, or a file system that cannot do it in one step.
-    if (errno != ENOSYS && errno != EINVAL)
+    // An older kernel, a file system that cannot do it in one step, or a sandbox that refuses
+    // the calls it does not list (with EPERM, as seccomp profiles do): the steps below ask the
+    // same of calls every system allows, and a real lack of rights fails them too.
+    if (errno == EEXIST)
         return -1;
 #endif
     if (link(from, to) == 0) {
@@ -329,6 +338,8 @@ static int rename_without_replacing(const char *from, const char *to) {
 
 int place_new_file(file_replacement &replacement, const std::string &path,
                    const file_identity &seen) {
+    if (!can_take_place_of(seen))
+        return PLACE_TAKEN;
     if (seen.exists) {
         if (!same_file(identify_file(path.c_str()), seen))
             return PLACE_TAKEN;

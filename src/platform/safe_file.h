@@ -54,6 +54,7 @@ bool complete_new_file(file_replacement &replacement, bool complete);
 struct file_identity {
     bool exists = false;
     bool regular = false;
+    bool link = false;
     uint64_t device = 0;
     uint64_t inode = 0;
     timespec written{};
@@ -62,11 +63,13 @@ file_identity identify_file(const char *path);
 bool same_file(const file_identity &a, const file_identity &b);
 
 constexpr int PLACE_DONE = 0;
-constexpr int PLACE_TAKEN = 1;  // something other than what was seen is at the name now
+// Something other than what was seen is at the name now, or what was seen there is no file (a
+// folder, FIFO, socket or device): the name cannot be used.
+constexpr int PLACE_TAKEN = 1;
 constexpr int PLACE_FAILED = 2; // the temporary file is gone
-// Then the completed file is put at path, which held seen when the caller looked: that is
-// replaced, but never anything put there since. After PLACE_TAKEN the temporary file is kept for
-// another name; discard_new_file removes it.
+// Then the completed file is put at path, which held seen when the caller looked: a file or a
+// link there is replaced, but never anything put there since. After PLACE_TAKEN the temporary
+// file is kept for another name; discard_new_file removes it.
 int place_new_file(file_replacement &replacement, const std::string &path,
                    const file_identity &seen);
 void discard_new_file(file_replacement &replacement);

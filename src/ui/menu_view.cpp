@@ -75,6 +75,16 @@ static constexpr std::array<menu_line, MENU_ITEM_COUNT> make_menu_lines() {
 
 static constexpr std::array<menu_line, MENU_ITEM_COUNT> MENU_LINES = make_menu_lines();
 
+// The actions keep their spacing below the settings, so this many settings' lines fit above them.
+static constexpr int MENU_SETTING_ROOM =
+    (SCREEN_HEIGHT - FONT_HEIGHT - (MENU_LINES.back().y - MENU_LINES[MENU_SCREENSHOT].y) -
+     MENU_FIRST_Y) /
+    MENU_LINE_PIXELS;
+static_assert(settings_are_sound(SETTINGS, MENU_SETTING_ROOM),
+              "each setting with a key, a field and a menu line of its own, labels of 18 "
+              "characters, defaults and menu ranges within what the file keeps, and a menu that "
+              "fits the screen");
+
 void draw_settings_menu() {
     show_background_picture();
     for (int index = 0; index < MENU_ITEM_COUNT; ++index) {

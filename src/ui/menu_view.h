@@ -12,12 +12,8 @@
 // What the settings menu shows: its lines, the selection and the working copies it edits, and
 // the messages it shows over itself.
 
-// The menu's lines from the top: the settings (game/settings.h) on their lines, then the actions.
-constexpr int MENU_GAME_MODE = menu_line_of(&game_record::game_mode);
-constexpr int MENU_GAME_RULES = menu_line_of(&game_record::game_rules);
-constexpr int MENU_INIT_STONES = menu_line_of(&game_record::init_stones);
-constexpr int MENU_LEVEL = menu_line_of(&game_record::level);
-constexpr int MENU_CLOCK = menu_line_of(&game_record::cpu_clock);
+// The menu's lines from the top: the settings on their menu_line (game/settings.h), then the
+// actions.
 constexpr int MENU_SCREENSHOT = SETTING_COUNT;
 constexpr int MENU_HELP = MENU_SCREENSHOT + 1;
 constexpr int MENU_NEW_GAME = MENU_HELP + 1;

@@ -13,6 +13,7 @@
 #include "game/game_end.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "game/rule_sets.h"
 #include "platform/glibc_rand.h"
 #include "support/board_helpers.h"
 #include "support/pause_recorder.h"
@@ -166,7 +167,7 @@ TEST_F(CpuTurn, DoesNothingWhenTheGameIsOverOrNoPitIsPlayable) {
         {"only a stone that stays home", GAME_IN_PLAY, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"empty row", GAME_IN_PLAY, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}},
     };
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", rules " + std::to_string(rules));
             set_position(rules, SOUTH, 3, c.pits);
@@ -204,7 +205,7 @@ TEST_F(CpuTurn, ComputerAgainstComputerPlaysWholeGames) {
     for (int game = 0; game < 40; ++game) {
         SCOPED_TRACE(game);
         game_state.game_mode = MODE_CPU_CPU;
-        game_state.game_rules = game % 2 == 0 ? RULES_AWARI : RULES_MANCALA;
+        game_state.game_rules = ALL_RULES[game % ALL_RULES.size()];
         game_state.init_stones = 1 + static_cast<int32_t>(random() % 6);
         game_state.level = 1 + static_cast<int32_t>(random() % 4);
         new_game();
@@ -218,7 +219,7 @@ TEST_F(CpuTurn, ComputerAgainstComputerPlaysWholeGames) {
             const int mover = game_state.side_to_move;
             ASSERT_EQ(cpu_turn(), 1) << "move " << move;
             EXPECT_TRUE(game_state.pits[pit_under_cursor(mover, game_state.cursor[mover])] == 0 ||
-                        game_state.game_rules != RULES_AWARI)
+                        !rule_set_of(game_state.game_rules).laps_skip_emptied_pit)
                 << "the cursor marks the pit just emptied";
             ASSERT_EQ(stones_in_play(), total);
             game_state.cpu_side = other_side(game_state.cpu_side);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/rule_sets.h"
 
 // The search written out plainly on the live board's numbering, pit by pit and stone by stone,
 // to check the search board's counts and values against. Stores hold gains since the root.
@@ -37,7 +38,7 @@ inline int plain_move(plain_board &b, int32_t rules, int side, int pit) {
             ++b.pits[i];
             --stones;
         }
-        while (own_row(opponent, i) && (b.pits[i] == 2 || b.pits[i] == 3)) {
+        while (own_row(opponent, i) && in_capture_range(AWARI_RULES, b.pits[i])) {
             b.gains[side] += b.pits[i];
             b.pits[i] = 0;
             --i;
@@ -58,8 +59,8 @@ inline int plain_move(plain_board &b, int32_t rules, int side, int pit) {
         i = (i + 1) % PIT_COUNT;
     }
     const int facing = opposite_pit(i);
-    if (own_row(side, i) && b.pits[i] == 1 && b.pits[facing] > 0) {
-        b.gains[side] += 1 + b.pits[facing];
+    if (own_row(side, i) && in_capture_range(MANCALA_RULES, b.pits[i]) && b.pits[facing] > 0) {
+        b.gains[side] += b.pits[i] + b.pits[facing];
         b.pits[i] = 0;
         b.pits[facing] = 0;
     }

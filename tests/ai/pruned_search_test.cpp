@@ -16,6 +16,7 @@
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/rule_sets.h"
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
 #include "reference_search.h"
@@ -78,7 +79,7 @@ root_choice compare_searches(unsigned seed, int &after) {
 std::vector<search_case> make_search_cases() {
     std::mt19937 random(1919u);
     std::vector<search_case> cases;
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         for (int stones = 1; stones <= 10; ++stones) {
             for (int game = 0; game < 3; ++game) {
                 plain_board b{};
@@ -158,7 +159,7 @@ TEST_F(PrunedSearch, ChoosesAsTheExhaustiveSearchWithTheSameTieBreaks) {
                 break;
         }
     }
-    EXPECT_EQ(rules_and_levels.size(), 20u) << "both rule sets, every level";
+    EXPECT_EQ(rules_and_levels.size(), ALL_RULES.size() * 10) << "every rule set, every level";
     EXPECT_GT(compared, 4000);
     EXPECT_GT(ties, 1000);
     EXPECT_GT(heaps, 20);
@@ -172,7 +173,7 @@ TEST_F(PrunedSearch, PlaysWholeGamesMoveForMoveAsTheExhaustiveSearch) {
     int tie_breaks = 0;
     int finished = 0;
     std::set<int> stone_counts;
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         for (int32_t level = 1; level <= 8; ++level) {
             // The deeper levels from the smaller openings, to keep the reference quick.
             const int stones = 4 + (8 - level + rules) % 5;

@@ -20,8 +20,8 @@
 #include "ai/reference/search_signature.h"
 #include "ai/search_board.h"
 #include "game/availability.h"
-#include "game/awari_move.h"
-#include "game/mancala_move.h"
+#include "game/rule_sets.h"
+#include "game/selected_pit.h"
 #include "plain_walk.h"
 #include "platform/glibc_rand.h"
 #include "reference_search.h"
@@ -60,8 +60,7 @@ class search_board_test : public ::testing::Test {
     // Plays the pit in slot 0 with the given rules and returns the side to move next.
     static int play_in_search(int32_t rules, int side, int pit) {
         const move_record record = record_of(pit);
-        return rules == RULES_AWARI ? search_awari_move(side, &record)
-                                    : search_mancala_move(side, &record);
+        return search_move_of(rules)(side, &record);
     }
 
     pause_recorder pauses; // the live moves pause after every stone
@@ -87,23 +86,25 @@ TEST_F(SearchBoard, RootCopyFollowsTheSearchByteOrder) {
 }
 
 TEST_F(SearchBoard, LoneStoneInPitFiveGoesToTheStoreOrAcross) {
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
-        SCOPED_TRACE(rules);
+    const struct {
+        int32_t rules;
+        int byte; // where the stone lands
+        int next;
+    } cases[] = {
+        {RULES_AWARI, 11, NORTH},   // pit 6
+        {RULES_MANCALA, 12, SOUTH}, // South's store
+        {7, 12, SOUTH},             // any non-zero value plays Mancala
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rules);
         load_root({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
         int count = 0;
         const move_handle *moves = generate_moves(SOUTH, &count);
         ASSERT_EQ(count, 1);
         EXPECT_EQ(*static_cast<const move_record *>(moves[0]), 0);
-        const int next =
-            (rules == RULES_AWARI ? search_awari_move : search_mancala_move)(SOUTH, moves[0]);
+        EXPECT_EQ(search_move_of(c.rules)(SOUTH, moves[0]), c.next);
         std::array<int8_t, 14> expected{};
-        if (rules == RULES_AWARI) {
-            expected[11] = 1; // pit 6
-            EXPECT_EQ(next, NORTH);
-        } else {
-            expected[12] = 1; // South's store
-            EXPECT_EQ(next, SOUTH);
-        }
+        expected[c.byte] = 1;
         EXPECT_EQ(position_stack[0].counts, expected);
     }
 }
@@ -142,8 +143,9 @@ TEST_F(SearchBoard, AwariLapsLeaveTheEmptiedPitEmpty) {
                     continue;
                 const int ahead = (other - pit + PIT_COUNT) % PIT_COUNT - 1; // 0 for the next pit
                 const int expected = laps + (ahead < stones % 11 ? 1 : 0);
-                // A pit of the opponent's row left with 2 or 3 may be taken in a capture.
-                const bool capturable = !own_row(side, other) && (expected == 2 || expected == 3);
+                // A pit of the opponent's row left with a count of the range may be captured.
+                const bool capturable =
+                    !own_row(side, other) && in_capture_range(AWARI_RULES, expected);
                 if (!capturable) {
                     EXPECT_EQ(root()[byte_of(other)], expected) << "pit " << other;
                 }
@@ -221,7 +223,7 @@ TEST_F(SearchBoard, MovesAgreeWithTheLiveRules) {
         if (trial % 8 == 0)
             for (int pit = ROW_PITS; pit < PIT_COUNT; ++pit)
                 start[pit] = 0; // North's row empty: the live rules refuse some pits
-        for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        for (const int32_t rules : ALL_RULES) {
             for (const int side : {SOUTH, NORTH}) {
                 for (int pit = 0; pit < PIT_COUNT; ++pit) {
                     if (!own_row(side, pit) || start[pit] == 0)
@@ -233,7 +235,7 @@ TEST_F(SearchBoard, MovesAgreeWithTheLiveRules) {
                     game_state.cursor[side] = side == SOUTH ? pit : PIT_COUNT - 1 - pit;
                     prepare_search();
                     const int search_next = play_in_search(rules, side, pit);
-                    if ((rules == RULES_AWARI ? awari_move() : mancala_move()) == 0)
+                    if (play_selected_pit() == 0)
                         continue;
                     SCOPED_TRACE("trial " + std::to_string(trial) + ", rules " +
                                  std::to_string(rules) + ", pit " + std::to_string(pit));
@@ -269,7 +271,7 @@ TEST_F(SearchBoard, SearchMatchesAPlainTreeWalk) {
             cases.push_back({p.name, p.rules, p.side, p.pits, level});
     std::mt19937 random(77u);
     for (int trial = 0; trial < 60; ++trial)
-        cases.push_back({"random " + std::to_string(trial), static_cast<int32_t>(trial % 2),
+        cases.push_back({"random " + std::to_string(trial), ALL_RULES[trial % ALL_RULES.size()],
                          trial / 2 % 2, random_board(random), 1 + trial % 5});
 
     for (const root_case &c : cases) {
@@ -360,7 +362,7 @@ constexpr int32_t CHECKED_LEVELS = 9;
 std::vector<root_check> make_root_checks(uint64_t limit) {
     std::mt19937 random(8128u);
     std::vector<root_check> checks;
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         for (int stones = 1; stones <= 10; ++stones) {
             for (const bool heap : {false, true}) {
                 if (heap && stones * PIT_COUNT < 32)
@@ -473,7 +475,8 @@ TEST_F(SearchBoard, EngineMatchesThePlainWalkOnEveryRootMove) {
         EXPECT_EQ(stack_top, 0);
         stone_counts_seen.insert(c.stones);
     }
-    EXPECT_EQ(rules_and_levels.size(), 2u * CHECKED_LEVELS) << "both rule sets, every level";
+    EXPECT_EQ(rules_and_levels.size(), ALL_RULES.size() * CHECKED_LEVELS)
+        << "every rule set, every level";
     EXPECT_EQ(stone_counts_seen.size(), 10u) << "every opening from 1 to 10 stones a pit";
     EXPECT_GT(heaps, 80);
     EXPECT_GT(ties, 50);
@@ -522,7 +525,7 @@ TEST_F(SearchBoard, SowingsUpToTheStoneBoundAgreeWithThePlainMove) {
             pit = std::min(wanted, SEARCH_MAX_STONES - total);
             total += pit;
         }
-        for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        for (const int32_t rules : ALL_RULES) {
             for (int pit = 0; pit < PIT_COUNT; ++pit) {
                 if (start[pit] == 0)
                     continue;
@@ -564,7 +567,7 @@ TEST_F(SearchBoard, PendingLeavesAgreeWithSlotsWrittenOut) {
                 std::min(static_cast<int>(random() % (most + 1)), SEARCH_MAX_STONES - total);
             total += pits[pit];
         }
-        const int32_t rules = trial / 2 % 2 == 0 ? RULES_AWARI : RULES_MANCALA;
+        const int32_t rules = ALL_RULES[trial / 2 % ALL_RULES.size()];
         const int side = trial / 4 % 2 == 0 ? SOUTH : NORTH;
         const int depth = 1 + trial % 4;
         SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(total) + " stones");
@@ -572,7 +575,7 @@ TEST_F(SearchBoard, PendingLeavesAgreeWithSlotsWrittenOut) {
         int count = 0;
         const move_handle *moves = generate_moves(side, &count);
         const std::vector<move_handle> roots(moves, moves + count);
-        const auto play = rules == RULES_AWARI ? search_awari_move : search_mancala_move;
+        const make_move_fn play = search_move_of(rules);
         // Installs the six callbacks for search_node.
         search_best_move(push_position, pop_position, generate_moves, play, unmake_move, evaluate,
                          side, 1);

@@ -22,7 +22,7 @@ fail() {
 }
 
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES qemu-system-mips cpio xvfb xauth xdotool imagemagick libx11-dev
+ensure_packages $BOARD_PACKAGES
 play=${1:-}
 if [ -z "$play" ]; then
     play=$(tools/device_release.sh --check-build) || {

@@ -27,7 +27,9 @@ within() {
     return "$status"
 }
 
-ensure_packages qemu-user file binutils-mipsel-linux-gnu gcc-mipsel-linux-gnu || fail "packages"
+# What is missing is said in full above; no check has failed.
+# shellcheck disable=SC2086
+ensure_packages $DEVICE_BINARY_PACKAGES || exit 1
 
 stage=${1:-}
 if [ -z "$stage" ]; then

@@ -5,58 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <string>
 
 #include "e2e/game_session.h"
 #include "e2e/screen_reading.h"
+#include "support/menu_lines.h"
 
 constexpr rgb SELECTED{0, 255, 255};
 constexpr rgb GREY{192, 192, 192};
 constexpr rgb WHITE{255, 255, 255};
 constexpr rgb CYAN{0, 240, 240};
 
-// The settings menu's lines as its screen shows them, in order: the name a test picks a line by,
-// the text drawn at x 10 and the line's y. The first six show their value at x 130.
-struct menu_line {
-    const char *name;
-    const char *label;
-    int y;
-};
-inline constexpr std::array<menu_line, 12> MENU_LINES = {{
-    {"Game mode", "Game mode       : ", 15},
-    {"Game rules", "Game rules      : ", 25},
-    {"Initial stones", "Initial stones  : ", 35},
-    {"Level", "Level           : ", 45},
-    {"Clock frequency", "Clock frequency : ", 55},
-    {"Save Screenshot", "Save Screenshot : ", 65},
-    {"Help", "Help", 85},
-    {"New game", "New game", 105},
-    {"Resign game", "Resign game", 115},
-    {"Back to game", "Back to game", 125},
-    {"Save config", "Save config", 135},
-    {"Exit", "Exit", 155},
-}};
-
-// The index of the line called name; a name the menu does not have fails the test.
-inline int menu_index(const std::string &name) {
-    for (int i = 0; i < static_cast<int>(MENU_LINES.size()); ++i)
-        if (name == MENU_LINES[i].name)
-            return i;
-    ADD_FAILURE() << "the menu has no line " << name;
-    return 0;
-}
-
+// The menu's line called name (support/menu_lines.h) in color.
 inline bool menu_label_shows(const rgb_image &s, const std::string &name, rgb color) {
-    const menu_line &line = MENU_LINES[menu_index(name)];
-    return shows_text(s, 10, line.y, line.label, color);
+    const shown_menu_line &line = menu_line_called(name);
+    return shows_text(s, MENU_LABEL_X, line.y, line.label, color);
 }
 
 // value as the line shows it, brought to its width with blanks ("10  ").
 inline bool menu_value_shows(const rgb_image &s, const std::string &name, const std::string &value,
                              rgb color) {
-    return shows_text(s, 130, MENU_LINES[menu_index(name)].y, value, color);
+    return shows_text(s, MENU_VALUE_X, menu_line_called(name).y, value, color);
 }
 
 // One real game under its own X server, in a fresh copy of the run folder.
@@ -100,11 +70,11 @@ class game_flow : public ::testing::Test {
     // Moves the menu's highlight from the line it is on to the line called name, by Down or Up,
     // whichever is the shorter way round, and waits until that line shows it.
     bool select_menu_item(const std::string &name) {
-        const int lines = static_cast<int>(MENU_LINES.size());
+        const int lines = shown_menu_line_count();
         int from = -1;
         const bool found = screen_shows([&](const rgb_image &s) {
             for (int i = 0; i < lines; ++i)
-                if (menu_label_shows(s, MENU_LINES[i].name, SELECTED))
+                if (menu_label_shows(s, shown_menu_lines()[i].name, SELECTED))
                     from = i;
             return from >= 0;
         });

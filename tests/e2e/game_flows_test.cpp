@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/game_flow.h"
+#include "support/saved_settings.h"
 
 namespace {
 
@@ -86,8 +87,11 @@ TEST_F(GameFlow, SavedSettingsAreWrittenAndReadAtTheNextStart) {
     press(game, "Right"); // 2
     ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
-    const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=1\nmancala_game_rules=1\n"
-                                 "mancala_level=2\nmancala_init_stones=5\n";
+    const std::string expected =
+        settings_file_text(settings_with({{&game_record::game_mode, 1},
+                                          {&game_record::game_rules, 1},
+                                          {&game_record::level, 2},
+                                          {&game_record::init_stones, 5}}));
     ASSERT_TRUE(
         wait_until([&] { return read_text_file(folder + "/mancala.cfg") == expected; }, 5000))
         << read_text_file(folder + "/mancala.cfg");

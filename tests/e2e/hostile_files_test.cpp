@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/game_flow.h"
+#include "support/saved_settings.h"
 
 // The real game in a folder whose files a player has replaced by odd ones: pictures too small
 // to be backdrops, a hand-written level past the menu's, FIFOs in place of the settings and the
@@ -26,8 +27,7 @@ constexpr rgb HELP_TEXT{0, 255, 255};
 constexpr rgb YELLOW{255, 255, 0};
 constexpr rgba ODD_PICTURE{200, 100, 40, 255};
 
-const std::string DEFAULT_FILE = "psp_cpu_clock=200\nmancala_game_mode=0\nmancala_game_rules=0\n"
-                                 "mancala_level=1\nmancala_init_stones=4\n";
+const std::string DEFAULT_FILE = settings_file_text(settings_with());
 
 bool shows_colour_anywhere(const rgb_image &image, rgba colour) {
     for (int y = 0; y < image.height; ++y)
@@ -133,8 +133,7 @@ TEST_F(HostileFiles, AHandWrittenLevelOfFifteenIsPlayedAsTen) {
     ASSERT_TRUE(wait_until(
         [&] {
             return read_text_file(in_folder("mancala.cfg")) ==
-                   "psp_cpu_clock=200\nmancala_game_mode=0\nmancala_game_rules=0\n"
-                   "mancala_level=10\nmancala_init_stones=4\n";
+                   settings_file_text(settings_with({{&game_record::level, 10}}));
         },
         5000))
         << read_text_file(in_folder("mancala.cfg"));

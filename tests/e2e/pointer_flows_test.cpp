@@ -23,7 +23,7 @@ point pit_middle(int side, int column) {
 }
 
 point line_middle(const std::string &name) {
-    return {12, MENU_LINES[menu_index(name)].y + 5};
+    return {MENU_LABEL_X + 2, menu_line_called(name).y + 5};
 }
 
 constexpr point STATUS_LINES = {40, 25};

@@ -57,11 +57,11 @@ class ScaledWindow : public game_flow {
     void SetUp() override { set_up_on("1280x1024x24"); }
 
     bool window_menu_shows_selected(const std::string &name) {
-        const menu_line &line = MENU_LINES[menu_index(name)];
-        return window_shows(10, line.y, line.label, SELECTED);
+        const shown_menu_line &line = menu_line_called(name);
+        return window_shows(MENU_LABEL_X, line.y, line.label, SELECTED);
     }
 
-    bool window_shows(int x, int y, const char *text, rgb colour) {
+    bool window_shows(int x, int y, const std::string &text, rgb colour) {
         return wait_until(
             [&] {
                 rgb_image image;

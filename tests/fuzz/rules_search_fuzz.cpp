@@ -13,6 +13,7 @@
 #include "game/availability.h"
 #include "game/game_end.h"
 #include "game/game_state.h"
+#include "game/rule_sets.h"
 #include "game/selected_pit.h"
 #include "platform/glibc_rand.h"
 #include "platform/pause.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         game_state.pits[pit] = pit_from(data[pit], stones);
         stones += game_state.pits[pit];
     }
-    game_state.game_rules = data[12] & 1;
+    game_state.game_rules = ALL_RULES[data[12] % ALL_RULES.size()];
     game_state.side_to_move = (data[12] >> 1) & 1;
     game_state.cpu_side = (data[12] >> 2) & 1;
     const int32_t asked_level = 1 + data[13] % 10;

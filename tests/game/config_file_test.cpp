@@ -16,6 +16,7 @@
 #include "game/game_state.h"
 #include "platform/quit_request.h"
 #include "support/full_medium.h"
+#include "support/saved_settings.h"
 #include "support/temp_dir.h"
 #include "support/two_writers.h"
 
@@ -23,139 +24,119 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct five_settings {
-    int32_t cpu_clock, game_mode, game_rules, level, init_stones;
-};
+// The fields the cases set, by name; every other setting holds its default.
+constexpr auto CLOCK = &game_record::cpu_clock;
+constexpr auto MODE = &game_record::game_mode;
+constexpr auto RULES = &game_record::game_rules;
+constexpr auto LEVEL = &game_record::level;
+constexpr auto STONES = &game_record::init_stones;
 
-bool operator==(const five_settings &a, const five_settings &b) {
-    return a.cpu_clock == b.cpu_clock && a.game_mode == b.game_mode &&
-           a.game_rules == b.game_rules && a.level == b.level && a.init_stones == b.init_stones;
+const game_record DEFAULTS = settings_with();
+
+void set_settings(const game_record &record) {
+    game_state = record;
 }
 
-std::ostream &operator<<(std::ostream &out, const five_settings &s) {
-    return out << "{clock " << s.cpu_clock << ", mode " << s.game_mode << ", rules " << s.game_rules
-               << ", level " << s.level << ", stones " << s.init_stones << "}";
+// Compared as the file would write them, so that a failure names the settings that differ.
+std::string current_settings() {
+    return settings_file_text(game_state);
 }
 
-constexpr five_settings DEFAULTS = {200, 0, 0, 1, 4};
-
-void set_settings(const five_settings &s) {
-    game_state = {};
-    game_state.cpu_clock = s.cpu_clock;
-    game_state.game_mode = s.game_mode;
-    game_state.game_rules = s.game_rules;
-    game_state.level = s.level;
-    game_state.init_stones = s.init_stones;
+std::string settings_of(const game_record &record) {
+    return settings_file_text(record);
 }
 
-five_settings current_settings() {
-    return {game_state.cpu_clock, game_state.game_mode, game_state.game_rules, game_state.level,
-            game_state.init_stones};
-}
-
-const std::string DEFAULT_FILE = "psp_cpu_clock=200\n"
-                                 "mancala_game_mode=0\n"
-                                 "mancala_game_rules=0\n"
-                                 "mancala_level=1\n"
-                                 "mancala_init_stones=4\n";
+const std::string DEFAULT_FILE = settings_file_text(DEFAULTS);
 
 struct load_case {
     const char *what;
     std::string content;
-    five_settings expected;
+    game_record expected;
 };
 
 const load_case LOAD_CASES[] = {
-    {"plain value", "mancala_level=7\n", {200, 0, 0, 7, 4}},
+    {"plain value", "mancala_level=7\n", settings_with({{LEVEL, 7}})},
     {"blank before the equals sign makes another key", "mancala_level = 7\n", DEFAULTS},
-    {"blank after the equals sign is skipped", "mancala_level= 7\n", {200, 0, 0, 7, 4}},
-    {"value without digits reads 0", "mancala_init_stones=abc\n", {200, 0, 0, 1, 0}},
+    {"blank after the equals sign is skipped", "mancala_level= 7\n", settings_with({{LEVEL, 7}})},
+    {"value without digits reads 0", "mancala_init_stones=abc\n", settings_with({{STONES, 0}})},
     {"keys are case-sensitive", "MANCALA_LEVEL=7\n", DEFAULTS},
     {"hash in the first column is a comment", "#mancala_level=7\n", DEFAULTS},
     {"hash after a blank is a key that starts with a blank", " #mancala_level=7\n", DEFAULTS},
     {"blank before the key", " mancala_level=7\n", DEFAULTS},
-    {"CR LF line ends", "mancala_game_mode=2\r\nmancala_level=3\r\n", {200, 2, 0, 3, 4}},
-    {"trailing text after the digits", "mancala_init_stones=5x\n", {200, 0, 0, 1, 5}},
-    {"the last duplicate wins",
-     "mancala_game_mode=1\nmancala_level=2\nmancala_game_mode=2\n",
-     {200, 2, 0, 2, 4}},
-    {"lines without an equals sign", "\nmancala_level\nmancala_level=3\n", {200, 0, 0, 3, 4}},
-    {"last line without a line feed", "mancala_level=6", {200, 0, 0, 6, 4}},
-    {"all five keys in any order",
+    {"CR LF line ends", "mancala_game_mode=2\r\nmancala_level=3\r\n",
+     settings_with({{MODE, 2}, {LEVEL, 3}})},
+    {"trailing text after the digits", "mancala_init_stones=5x\n", settings_with({{STONES, 5}})},
+    {"the last duplicate wins", "mancala_game_mode=1\nmancala_level=2\nmancala_game_mode=2\n",
+     settings_with({{MODE, 2}, {LEVEL, 2}})},
+    {"lines without an equals sign", "\nmancala_level\nmancala_level=3\n",
+     settings_with({{LEVEL, 3}})},
+    {"last line without a line feed", "mancala_level=6", settings_with({{LEVEL, 6}})},
+    {"every key, in another order",
      "mancala_init_stones=6\nmancala_level=9\nmancala_game_rules=1\nmancala_game_mode=1\n"
      "psp_cpu_clock=300\n",
-     {300, 1, 1, 9, 6}},
+     settings_with({{CLOCK, 300}, {MODE, 1}, {RULES, 1}, {LEVEL, 9}, {STONES, 6}})},
     // The rest of a line longer than the buffer is part of that line, never a line of its own.
     {"what follows 511 characters of a line", std::string(511, 'x') + "mancala_level=7\n",
      DEFAULTS},
     {"what follows 511 characters of a comment", "#" + std::string(510, 'x') + "mancala_level=9\n",
      DEFAULTS},
-    {"a long line's own setting",
-     "mancala_level=7" + std::string(600, ' ') + "9\n",
-     {200, 0, 0, 7, 4}},
+    {"a long line's own setting", "mancala_level=7" + std::string(600, ' ') + "9\n",
+     settings_with({{LEVEL, 7}})},
     {"the line after a long one",
      "#" + std::string(1500, 'x') + "mancala_level=9\nmancala_init_stones=6\n",
-     {200, 0, 0, 1, 6}},
-    {"the line after one of 511 characters",
-     std::string(511, 'x') + "\nmancala_level=3\n",
-     {200, 0, 0, 3, 4}},
-    {"the line after one of 510 characters",
-     std::string(510, 'x') + "\nmancala_level=3\n",
-     {200, 0, 0, 3, 4}},
+     settings_with({{STONES, 6}})},
+    {"the line after one of 511 characters", std::string(511, 'x') + "\nmancala_level=3\n",
+     settings_with({{LEVEL, 3}})},
+    {"the line after one of 510 characters", std::string(510, 'x') + "\nmancala_level=3\n",
+     settings_with({{LEVEL, 3}})},
     {"a long last line without a line feed", std::string(600, 'x') + "mancala_level=3", DEFAULTS},
     // The byte-order mark some editors write before the first line.
-    {"a byte-order mark before the first setting",
-     "\xEF\xBB\xBFmancala_level=7\n",
-     {200, 0, 0, 7, 4}},
+    {"a byte-order mark before the first setting", "\xEF\xBB\xBFmancala_level=7\n",
+     settings_with({{LEVEL, 7}})},
     {"a byte-order mark before a comment", "\xEF\xBB\xBF#mancala_level=7\n", DEFAULTS},
-    {"a byte-order mark and CR LF",
-     "\xEF\xBB\xBFmancala_game_mode=2\r\nmancala_level=4\r\n",
-     {200, 2, 0, 4, 4}},
+    {"a byte-order mark and CR LF", "\xEF\xBB\xBFmancala_game_mode=2\r\nmancala_level=4\r\n",
+     settings_with({{MODE, 2}, {LEVEL, 4}})},
     {"the mark's bytes anywhere but the start",
-     "mancala_game_mode=1\n\xEF\xBB\xBFmancala_level=7\n",
-     {200, 1, 0, 1, 4}},
+     "mancala_game_mode=1\n\xEF\xBB\xBFmancala_level=7\n", settings_with({{MODE, 1}})},
     {"part of the mark", "\xEF\xBBmancala_level=7\n", DEFAULTS},
     // Values the program copes with are kept as read.
     // A clock the device cannot take is never programmed: the setting becomes the clock the
     // device keeps, the one the menu then shows and a save writes.
-    {"clock 160, the lowest", "psp_cpu_clock=160\n", {160, 0, 0, 1, 4}},
-    {"clock 430, the highest", "psp_cpu_clock=430\n", {430, 0, 0, 1, 4}},
-    {"clock between the menu's steps", "psp_cpu_clock=165\n", {165, 0, 0, 1, 4}},
+    {"clock 160, the lowest", "psp_cpu_clock=160\n", settings_with({{CLOCK, 160}})},
+    {"clock 430, the highest", "psp_cpu_clock=430\n", settings_with({{CLOCK, 430}})},
+    {"clock between the menu's steps", "psp_cpu_clock=165\n", settings_with({{CLOCK, 165}})},
     {"clock 159", "psp_cpu_clock=159\n", DEFAULTS},
     {"clock 431", "psp_cpu_clock=431\n", DEFAULTS},
     {"clock 1000", "psp_cpu_clock=1000\n", DEFAULTS},
     {"clock 12345, wider than the menu shows", "psp_cpu_clock=12345\n", DEFAULTS},
     {"clock without digits", "psp_cpu_clock=abc\n", DEFAULTS},
     {"negative clock", "psp_cpu_clock=-300\n", DEFAULTS},
-    {"rules out of the menu's range", "mancala_game_rules=7\n", {200, 0, 7, 1, 4}},
+    {"rules out of the menu's range", "mancala_game_rules=7\n", settings_with({{RULES, 7}})},
     // A mode the menu does not offer would be shown as one mode and played as another: it
     // falls back to the default, as a missing line gives.
-    {"mode 2, the menu's last", "mancala_game_mode=2\n", {200, 2, 0, 1, 4}},
-    {"mode 1", "mancala_game_mode=1\n", {200, 1, 0, 1, 4}},
+    {"mode 2, the menu's last", "mancala_game_mode=2\n", settings_with({{MODE, 2}})},
+    {"mode 1", "mancala_game_mode=1\n", settings_with({{MODE, 1}})},
     {"mode 3", "mancala_game_mode=3\n", DEFAULTS},
     {"mode 5", "mancala_game_mode=5\n", DEFAULTS},
     {"mode -1", "mancala_game_mode=-1\n", DEFAULTS},
     {"mode 2147483647", "mancala_game_mode=2147483647\n", DEFAULTS},
-    {"an unknown mode read before the rules",
-     "mancala_game_mode=9\nmancala_game_rules=1\n",
-     {200, 0, 1, 1, 4}},
-    {"stones outside the menu's range but within the board's",
-     "mancala_init_stones=0\n",
-     {200, 0, 0, 1, 0}},
-    {"ten stones", "mancala_init_stones=10\n", {200, 0, 0, 1, 10}},
+    {"an unknown mode read before the rules", "mancala_game_mode=9\nmancala_game_rules=1\n",
+     settings_with({{RULES, 1}})},
+    {"stones outside the menu's range but within the board's", "mancala_init_stones=0\n",
+     settings_with({{STONES, 0}})},
+    {"ten stones", "mancala_init_stones=10\n", settings_with({{STONES, 10}})},
     {"clock too large for an int", "psp_cpu_clock=99999999999\n", DEFAULTS},
     // A level past the menu's would keep the search busy for hours: it becomes the nearer end.
-    {"level 10, the menu's top", "mancala_level=10\n", {200, 0, 0, 10, 4}},
-    {"level 11", "mancala_level=11\n", {200, 0, 0, 10, 4}},
-    {"level 15", "mancala_level=15\n", {200, 0, 0, 10, 4}},
-    {"level 20", "mancala_level=20\n", {200, 0, 0, 10, 4}},
-    {"level 21", "mancala_level=21\n", {200, 0, 0, 10, 4}},
-    {"huge level", "mancala_level=99999999999\n", {200, 0, 0, 10, 4}},
+    {"level 10, the menu's top", "mancala_level=10\n", settings_with({{LEVEL, 10}})},
+    {"level 11", "mancala_level=11\n", settings_with({{LEVEL, 10}})},
+    {"level 15", "mancala_level=15\n", settings_with({{LEVEL, 10}})},
+    {"level 20", "mancala_level=20\n", settings_with({{LEVEL, 10}})},
+    {"level 21", "mancala_level=21\n", settings_with({{LEVEL, 10}})},
+    {"huge level", "mancala_level=99999999999\n", settings_with({{LEVEL, 10}})},
     {"level 0", "mancala_level=0\n", DEFAULTS},
     {"negative level", "mancala_level=-3\n", DEFAULTS},
     {"a level read before another line is brought in range too",
-     "mancala_level=50\nmancala_game_mode=2\n",
-     {200, 2, 0, 10, 4}},
+     "mancala_level=50\nmancala_game_mode=2\n", settings_with({{MODE, 2}, {LEVEL, 10}})},
     // Stone counts that would break the search fall back to the default.
     {"eleven stones", "mancala_init_stones=11\n", DEFAULTS},
     {"negative stones", "mancala_init_stones=-1\n", DEFAULTS},
@@ -168,39 +149,58 @@ TEST(LoadConfig, ReadsEachLineAsTheFileFormatSays) {
         dir.write_file("mancala.cfg", c.content);
         set_settings(DEFAULTS);
         EXPECT_EQ(load_config(), 0);
-        EXPECT_EQ(current_settings(), c.expected);
+        EXPECT_EQ(current_settings(), settings_of(c.expected));
     }
 }
 
 TEST(LoadConfig, MissingFileLeavesEverySettingAsItWas) {
     temp_dir dir;
-    const five_settings before = {330, 2, 1, 8, 6};
+    const game_record before =
+        settings_with({{CLOCK, 330}, {MODE, 2}, {RULES, 1}, {LEVEL, 8}, {STONES, 6}});
     set_settings(before);
     EXPECT_EQ(load_config(), 0);
-    EXPECT_EQ(current_settings(), before);
+    EXPECT_EQ(current_settings(), settings_of(before));
 }
 
-TEST(SaveConfig, AfterAStartWithoutAFileWritesTheFiveDefaultLines) {
-    temp_dir dir;
-    set_settings(DEFAULTS);
-    load_config();
-    EXPECT_EQ(save_config(), 0);
-    EXPECT_EQ(dir.read_file("mancala.cfg"), DEFAULT_FILE);
-    EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
-}
-
-TEST(SaveConfig, ReplacesAHandWrittenFileAndIsReadBackTheSame) {
-    temp_dir dir;
-    dir.write_file("mancala.cfg", "# mine\nmancala_level=3\nother=1\n");
-    const five_settings saved = {250, 1, 1, 10, 8};
-    set_settings(saved);
-    EXPECT_EQ(save_config(), 0);
-    EXPECT_EQ(dir.read_file("mancala.cfg"), "psp_cpu_clock=250\nmancala_game_mode=1\n"
-                                            "mancala_game_rules=1\nmancala_level=10\n"
-                                            "mancala_init_stones=8\n");
-    set_settings(DEFAULTS);
-    load_config();
-    EXPECT_EQ(current_settings(), saved);
+// The one place the file's text is spelled out: the other tests take it from the settings table
+// (support/saved_settings.h), held to this by the second check.
+TEST(SaveConfig, WritesEachSettingAsKeyEqualsValueInTheTablesOrder) {
+    const struct {
+        const char *what;
+        const char *before; // nullptr: no file
+        game_record settings;
+        const char *written;
+    } cases[] = {
+        {"after a start without a file", nullptr, DEFAULTS,
+         "psp_cpu_clock=200\n"
+         "mancala_game_mode=0\n"
+         "mancala_game_rules=0\n"
+         "mancala_level=1\n"
+         "mancala_init_stones=4\n"},
+        {"over a hand-written file, read back the same", "# mine\nmancala_level=3\nother=1\n",
+         settings_with({{CLOCK, 250}, {MODE, 1}, {RULES, 1}, {LEVEL, 10}, {STONES, 8}}),
+         "psp_cpu_clock=250\n"
+         "mancala_game_mode=1\n"
+         "mancala_game_rules=1\n"
+         "mancala_level=10\n"
+         "mancala_init_stones=8\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        if (c.before)
+            dir.write_file("mancala.cfg", c.before);
+        set_settings(DEFAULTS);
+        load_config();
+        set_settings(c.settings);
+        EXPECT_EQ(save_config(), 0);
+        EXPECT_EQ(dir.read_file("mancala.cfg"), c.written);
+        EXPECT_EQ(settings_of(c.settings), c.written) << "the other tests' text of the file";
+        EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
+        set_settings(DEFAULTS);
+        load_config();
+        EXPECT_EQ(current_settings(), settings_of(c.settings));
+    }
 }
 
 // Each way of breaking the save, and the earlier file that must survive it.
@@ -222,7 +222,8 @@ const failing_save_case FAILING_SAVES[] = {
 };
 
 TEST(SaveConfig, FailureIsReportedAndKeepsTheEarlierFile) {
-    const five_settings edited = {400, 2, 1, 9, 7};
+    const game_record edited =
+        settings_with({{CLOCK, 400}, {MODE, 2}, {RULES, 1}, {LEVEL, 9}, {STONES, 7}});
     for (const auto &c : FAILING_SAVES) {
         SCOPED_TRACE(c.what);
         temp_dir dir;
@@ -239,7 +240,7 @@ TEST(SaveConfig, FailureIsReportedAndKeepsTheEarlierFile) {
         }
         EXPECT_EQ(dir.read_file(c.kept_file), before);
         EXPECT_EQ(temp_files_beside("mancala.cfg"), 0);
-        EXPECT_EQ(current_settings(), edited);
+        EXPECT_EQ(current_settings(), settings_of(edited));
     }
 }
 
@@ -259,7 +260,7 @@ TEST(LoadConfig, AnythingButARegularFileCountsAsMissing) {
     const struct {
         const char *what;
         void (*arrange)(const temp_dir &dir);
-        five_settings expected;
+        game_record expected;
     } cases[] = {
         {"FIFO", [](const temp_dir &) { ASSERT_EQ(mkfifo("mancala.cfg", 0644), 0); }, DEFAULTS},
         {"link to a device",
@@ -277,7 +278,7 @@ TEST(LoadConfig, AnythingButARegularFileCountsAsMissing) {
              dir.write_file("settings/real.cfg", "mancala_level=6\n");
              fs::create_symlink("settings/real.cfg", "mancala.cfg");
          },
-         {200, 0, 0, 6, 4}},
+         settings_with({{LEVEL, 6}})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,16 +286,13 @@ TEST(LoadConfig, AnythingButARegularFileCountsAsMissing) {
         c.arrange(dir);
         set_settings(DEFAULTS);
         EXPECT_EQ(load_config(), 0);
-        EXPECT_EQ(current_settings(), c.expected);
+        EXPECT_EQ(current_settings(), settings_of(c.expected));
     }
 }
 
-const std::string EDITED_FILE = "psp_cpu_clock=400\n"
-                                "mancala_game_mode=2\n"
-                                "mancala_game_rules=1\n"
-                                "mancala_level=9\n"
-                                "mancala_init_stones=7\n";
-constexpr five_settings EDITED = {400, 2, 1, 9, 7};
+const game_record EDITED =
+    settings_with({{CLOCK, 400}, {MODE, 2}, {RULES, 1}, {LEVEL, 9}, {STONES, 7}});
+const std::string EDITED_FILE = settings_file_text(EDITED);
 
 // A process that has ended and can no longer be asked: its pid names no one now.
 pid_t pid_of_an_ended_process() {
@@ -420,7 +418,7 @@ TEST(SaveConfig, KeepsThePermissionBitsOfTheFileItReplaces) {
     umask(old_umask);
 }
 
-// The file is five short lines: a huge one (a sparse file costs nothing on disk) is not read at
+// The file is a few short lines: a huge one (a sparse file costs nothing on disk) is not read at
 // all, so that it cannot hold the start-up, and counts as missing.
 TEST(LoadConfig, AFileFarLargerThanTheSettingsCountsAsMissing) {
     const std::string line = "mancala_level=7\n";
@@ -491,7 +489,7 @@ TEST(SaveConfig, ALinkedFileIsRewrittenInItsOwnFolderAndTheLinkStays) {
         EXPECT_EQ(temp_files_beside("settings/real.cfg"), 0);
         set_settings(DEFAULTS);
         load_config();
-        EXPECT_EQ(current_settings(), EDITED);
+        EXPECT_EQ(current_settings(), settings_of(EDITED));
     }
 }
 

@@ -4,43 +4,52 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "game/game_state.h"
 #include "support/board_helpers.h"
 
 namespace {
 
-struct settings_snapshot {
-    int32_t cpu_clock, screenshot_requested, screenshot_index, game_mode, game_rules, level,
-        init_stones, board_color;
-};
-
-settings_snapshot settings() {
-    const auto &g = game_state;
-    return {g.cpu_clock, g.screenshot_requested, g.screenshot_index, g.game_mode, g.game_rules,
-            g.level,     g.init_stones,          g.board_color};
-}
-
-bool operator==(const settings_snapshot &a, const settings_snapshot &b) {
-    return a.cpu_clock == b.cpu_clock && a.screenshot_requested == b.screenshot_requested &&
-           a.screenshot_index == b.screenshot_index && a.game_mode == b.game_mode &&
-           a.game_rules == b.game_rules && a.level == b.level && a.init_stones == b.init_stones &&
-           a.board_color == b.board_color;
-}
-
+// A field added last, as the settings table asks, moves none of these.
 TEST(GameState, FieldsAreThirtyTwoBitInTheirOrder) {
-    EXPECT_EQ(sizeof(game_record), 4u * (11 + 2 + 2 + 12));
-    EXPECT_EQ(offsetof(game_record, cpu_clock), 0u);
-    EXPECT_EQ(offsetof(game_record, screenshot_index), 8u);
-    EXPECT_EQ(offsetof(game_record, side_to_move), 40u);
-    EXPECT_EQ(offsetof(game_record, cursor), 44u);
-    EXPECT_EQ(offsetof(game_record, stores), 52u);
-    EXPECT_EQ(offsetof(game_record, pits), 60u);
+    const struct {
+        const char *name;
+        size_t offset, size;
+        size_t words; // of 32 bits
+    } fields[] = {
+        {"cpu_clock", offsetof(game_record, cpu_clock), sizeof game_state.cpu_clock, 1},
+        {"screenshot_requested", offsetof(game_record, screenshot_requested),
+         sizeof game_state.screenshot_requested, 1},
+        {"screenshot_index", offsetof(game_record, screenshot_index),
+         sizeof game_state.screenshot_index, 1},
+        {"game_mode", offsetof(game_record, game_mode), sizeof game_state.game_mode, 1},
+        {"game_rules", offsetof(game_record, game_rules), sizeof game_state.game_rules, 1},
+        {"level", offsetof(game_record, level), sizeof game_state.level, 1},
+        {"game_over", offsetof(game_record, game_over), sizeof game_state.game_over, 1},
+        {"init_stones", offsetof(game_record, init_stones), sizeof game_state.init_stones, 1},
+        {"board_color", offsetof(game_record, board_color), sizeof game_state.board_color, 1},
+        {"cpu_side", offsetof(game_record, cpu_side), sizeof game_state.cpu_side, 1},
+        {"side_to_move", offsetof(game_record, side_to_move), sizeof game_state.side_to_move, 1},
+        {"cursor", offsetof(game_record, cursor), sizeof game_state.cursor, 2},
+        {"stores", offsetof(game_record, stores), sizeof game_state.stores, 2},
+        {"pits", offsetof(game_record, pits), sizeof game_state.pits, 12},
+    };
+    size_t next = 0;
+    for (const auto &field : fields) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(field.offset, next);
+        EXPECT_EQ(field.size, 4 * field.words);
+        next = field.offset + field.size;
+    }
+    // Nothing wider follows them.
+    EXPECT_EQ(alignof(game_record), alignof(int32_t));
 }
 
 TEST(NewGame, FillsEveryPitAndResetsTheTurnLeavingSettingsAlone) {
     for (int stones : {4, 8}) {
-        game_state = {};
+        // A field added later starts as neither 0 nor anything new_game writes.
+        std::memset(&game_state, 0x5A, sizeof game_state);
         game_state.cpu_clock = 330;
         game_state.screenshot_requested = 1;
         game_state.screenshot_index = 7;
@@ -55,7 +64,7 @@ TEST(NewGame, FillsEveryPitAndResetsTheTurnLeavingSettingsAlone) {
         game_state.cpu_side = SOUTH;
         game_state.cursor = {3, 5};
         game_state.stores = {20, 9};
-        const settings_snapshot before = settings();
+        const game_record before = game_state;
 
         EXPECT_EQ(new_game(), 0);
 
@@ -71,7 +80,15 @@ TEST(NewGame, FillsEveryPitAndResetsTheTurnLeavingSettingsAlone) {
         EXPECT_EQ(game_state.game_over, GAME_IN_PLAY);
         EXPECT_EQ(game_state.side_to_move, SOUTH);
         EXPECT_EQ(game_state.cpu_side, NORTH);
-        EXPECT_TRUE(settings() == before);
+        // Every other field, the settings among them, as it was.
+        game_record others = game_state;
+        others.pits = before.pits;
+        others.stores = before.stores;
+        others.cursor = before.cursor;
+        others.game_over = before.game_over;
+        others.side_to_move = before.side_to_move;
+        others.cpu_side = before.cpu_side;
+        EXPECT_EQ(std::memcmp(&others, &before, sizeof before), 0);
     }
 }
 

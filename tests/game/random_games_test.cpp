@@ -11,6 +11,7 @@
 #include "game/awari_move.h"
 #include "game/game_end.h"
 #include "game/mancala_move.h"
+#include "game/rule_sets.h"
 #include "game/selected_pit.h"
 #include "rules_fixture.h"
 
@@ -24,7 +25,8 @@ int distance_to_store(int side, int pit) {
 }
 
 int expected_next_side(int32_t rules, int side, int pit, int32_t stones) {
-    if (rules != RULES_AWARI && stones % 13 == distance_to_store(side, pit) % 13)
+    if (rule_set_of(rules).store_gives_extra_turn &&
+        stones % 13 == distance_to_store(side, pit) % 13)
         return side;
     return other_side(side);
 }
@@ -42,7 +44,7 @@ TEST_F(RandomGames, KeepEveryStoneAndEndOnlyWhenTheSideToMoveCannotPlay) {
     constexpr int MOVE_LIMIT = 300;
     std::mt19937 random(20240611u);
 
-    for (const int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         int games_ended = 0;
         for (int game = 0; game < GAMES_PER_RULES; ++game) {
             game_state.game_rules = rules;

@@ -14,6 +14,7 @@
 #include "game/availability.h"
 #include "game/game_state.h"
 #include "game/game_view.h"
+#include "game/rule_sets.h"
 #include "game/selected_pit.h"
 #include "gfx/board_view.h"
 #include "gfx/font.h"
@@ -264,7 +265,7 @@ std::unique_ptr<temp_dir> BoardOverTheArtwork::folder;
 constexpr int MOST_STONES_IN_A_PIT = PIT_COUNT * 10;
 
 TEST_F(BoardOverTheArtwork, EveryStoneCountDrawsAsTheBlitsOfTheLoadedPictures) {
-    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         game_state.game_rules = rules;
         for (int n = 0; n <= MOST_STONES_IN_A_PIT; ++n) {
             // Count n in a pit that goes round the board, among every small count beside it,
@@ -299,7 +300,7 @@ TEST_F(BoardOverTheArtwork, EverySowingStepOfPlayedGamesDrawsAsTheBlits) {
         expect_frames_as_blitted("step " + std::to_string(steps));
     };
     std::mt19937 random(20261230u);
-    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+    for (const int32_t rules : ALL_RULES) {
         game_state.game_rules = rules;
         game_state.init_stones = 6;
         new_game();

@@ -26,6 +26,7 @@
 #include "support/dummy_screen.h"
 #include "support/full_medium.h"
 #include "support/save_places_guard.h"
+#include "support/socket_file.h"
 #include "support/temp_dir.h"
 #include "support/test_png.h"
 #include "support/two_writers.h"
@@ -199,8 +200,6 @@ TEST_F(Screenshot, WithoutAUsableFolderNothingIsWrittenAndTheNumberStays) {
              fs::remove("scr");
              dir.write_file("scr", "not a folder");
          }},
-        {"a folder at the shot's name",
-         [](const temp_dir &dir) { dir.write_file("scr/screenshot_3.png/keep", "x"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,6 +216,30 @@ TEST_F(Screenshot, WithoutAUsableFolderNothingIsWrittenAndTheNumberStays) {
         EXPECT_EQ(game_state.screenshot_index, 4);
         EXPECT_TRUE(read_png("scr/screenshot_3.png").read);
     }
+}
+
+// A name held by what is no file of the game's (a folder, FIFO or socket, here or in a run before)
+// is passed over as one that another copy wrote, and what stands there is left as it is: every
+// request writes a shot, at the next name that can take one.
+TEST_F(Screenshot, NamesHeldByWhatIsNoFileArePassedOver) {
+    dir.write_file("scr/screenshot_3.png/keep", "x");
+    ASSERT_EQ(mkfifo("scr/screenshot_4.png", 0644), 0);
+    ASSERT_TRUE(make_socket_file("scr/screenshot_6.png"));
+    resume_screenshot_numbering();
+    game_state.screenshot_index = 3;
+    for (const int expected : {5, 7, 8}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(take_screenshot());
+        EXPECT_TRUE(read_png("scr/screenshot_" + std::to_string(expected) + ".png").read);
+        EXPECT_EQ(game_state.screenshot_index, expected + 1);
+    }
+    EXPECT_EQ(dir.read_file("scr/screenshot_3.png/keep"), "x");
+    EXPECT_EQ(fs::symlink_status("scr/screenshot_4.png").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status("scr/screenshot_6.png").type(), fs::file_type::socket);
+    EXPECT_EQ(temp_files_beside("scr/screenshot_3.png") +
+                  temp_files_beside("scr/screenshot_4.png") +
+                  temp_files_beside("scr/screenshot_6.png"),
+              0);
 }
 
 TEST_F(Screenshot, InstalledTheShotsGoToTheUsersDataFolderMadeOnTheFirstShot) {
@@ -267,12 +290,12 @@ TEST_F(Screenshot, WriteErrorLeavesTheEarlierFileAndTheGameGoesOn) {
 }
 
 // Where the files live in memory until a storage holds them (a web page), a save the storage
-// refuses is a failed save, whichever file it is.
+// refuses is a failed save, whichever file it is; and the storage is asked for that file alone.
 bool storage_holds = true;
-int storage_calls = 0;
+std::vector<std::string> stored_paths;
 
-bool fake_storage() {
-    ++storage_calls;
+bool fake_storage(const std::string &path) {
+    stored_paths.push_back(path);
     return storage_holds;
 }
 
@@ -280,20 +303,24 @@ TEST_F(Screenshot, ASaveCountsOnlyOnceTheStorageHoldsIt) {
     const struct {
         const char *what;
         bool (*save)();
+        const char *path; // the file saved
+        int next_shot;    // the screenshot number once the storage holds it
     } cases[] = {
-        {"the settings file", [] { return save_config() == 0; }},
-        {"a screenshot", [] { return take_screenshot(); }},
+        {"the settings file", [] { return save_config() == 0; }, "./mancala.cfg", 0},
+        {"a screenshot", [] { return take_screenshot(); }, "./scr/screenshot_0.png", 1},
     };
-    set_store_files_hook(fake_storage);
+    set_store_file_hook(fake_storage);
     for (const auto &c : cases)
         for (const bool holds : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (holds ? ", held" : ", refused"));
             storage_holds = holds;
-            storage_calls = 0;
+            stored_paths.clear();
             EXPECT_EQ(c.save(), holds);
-            EXPECT_EQ(storage_calls, 1);
+            EXPECT_EQ(stored_paths, std::vector<std::string>{c.path});
+            // A refused shot keeps its number, as every failed one does.
+            EXPECT_EQ(game_state.screenshot_index, holds ? c.next_shot : 0);
         }
-    set_store_files_hook(nullptr);
+    set_store_file_hook(nullptr);
 }
 
 // A link at the name is replaced and never written through; one at a temporary name of the kind

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/game_flow.h"
+#include "support/saved_settings.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ TEST_F(InstalledGame, SavesIntoTheUsersFoldersAndReadsTheSettingBackAtTheNextSta
     ASSERT_TRUE(select_menu_item("Save config"));
     press(game, "Control_L");
     const std::string config = home + "/.config/mancala-awari/mancala.cfg";
-    const std::string expected = "psp_cpu_clock=200\nmancala_game_mode=0\nmancala_game_rules=0\n"
-                                 "mancala_level=2\nmancala_init_stones=4\n";
+    const std::string expected = settings_file_text(settings_with({{&game_record::level, 2}}));
     ASSERT_TRUE(wait_until([&] { return read_text_file(config) == expected; }, 5000))
         << read_text_file(config);
 

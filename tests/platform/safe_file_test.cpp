@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/safe_file.h"
+#include "support/refused_calls.h"
+#include "support/socket_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,6 +55,7 @@ struct pid_one_copy {
     pid_t pid = -1;
     int to_copy = -1;
     int from_copy = -1;
+    bool listening = false; // said 'r': it reads commands until 'q'
 };
 
 void run_copy(int commands, int answers, const std::string &path, const std::string &text) {
@@ -112,12 +117,22 @@ char ask(const pid_one_copy &copy, char command) {
     return answer;
 }
 
+// The copy's first word: 'r' once it is process 1 of its namespace and listens, 's' when it
+// could have none and has ended.
+char wait_ready(pid_one_copy &copy) {
+    const char ready = ask(copy, 0);
+    copy.listening = ready == 'r';
+    return ready;
+}
+
 void stop_copy(pid_one_copy &copy) {
     if (copy.pid <= 0)
         return;
     // Another copy started later holds this pipe's end too, so the end of the pipe is no word.
+    // A copy that has ended reads nothing, and writing to it would raise SIGPIPE.
     const char quit = 'q';
-    (void)!write(copy.to_copy, &quit, 1);
+    if (copy.listening)
+        (void)!write(copy.to_copy, &quit, 1);
     close(copy.to_copy);
     close(copy.from_copy);
     waitpid(copy.pid, nullptr, 0);
@@ -154,7 +169,7 @@ TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
         pid_one_copy first, second;
         ASSERT_TRUE(start_pid_one_copy(first, "mancala.cfg", "first\n"));
         ASSERT_TRUE(start_pid_one_copy(second, "mancala.cfg", "second\n"));
-        const char first_ready = ask(first, 0), second_ready = ask(second, 0);
+        const char first_ready = wait_ready(first), second_ready = wait_ready(second);
         if (first_ready == 's' || second_ready == 's') {
             stop_copy(first);
             stop_copy(second);
@@ -177,38 +192,53 @@ TEST(FileReplacement, TwoCopiesWithOnePidNeverTakeEachOthersTemporary) {
 }
 
 // A file that must not replace one written meanwhile (a screenshot, which another copy of the game
-// may have taken at the same name) replaces only what the caller saw there.
+// may have taken at the same name) replaces only what the caller saw there; and what is no file
+// of the game's (a folder, FIFO or socket) it leaves as it is, so that the caller takes another
+// name.
 TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
     const struct {
         const char *what;
         void (*before)(const temp_dir &dir); // what the caller sees
         void (*meanwhile)(const temp_dir &dir);
         int placed;
-        const char *at_name; // afterwards, or nullptr: no regular file
+        fs::file_type left;  // at the name afterwards
+        const char *at_name; // what the regular file there holds
     } cases[] = {
-        {"nothing there", [](const temp_dir &) {}, [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+        {"nothing there", [](const temp_dir &) {}, [](const temp_dir &) {}, PLACE_DONE,
+         fs::file_type::regular, "new\n"},
         {"a file put there meanwhile", [](const temp_dir &) {},
-         [](const temp_dir &dir) { dir.write_file("shot", "other\n"); }, PLACE_TAKEN, "other\n"},
+         [](const temp_dir &dir) { dir.write_file("shot", "other\n"); }, PLACE_TAKEN,
+         fs::file_type::regular, "other\n"},
         {"the old file, unchanged", [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
-         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+         [](const temp_dir &) {}, PLACE_DONE, fs::file_type::regular, "new\n"},
         {"the old file, replaced meanwhile",
          [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
          [](const temp_dir &dir) {
              dir.write_file("elsewhere", "other\n");
              fs::rename("elsewhere", "shot");
          },
-         PLACE_TAKEN, "other\n"},
+         PLACE_TAKEN, fs::file_type::regular, "other\n"},
         {"the old file, removed meanwhile",
          [](const temp_dir &dir) { dir.write_file("shot", "old\n"); },
-         [](const temp_dir &) { fs::remove("shot"); }, PLACE_TAKEN, nullptr},
+         [](const temp_dir &) { fs::remove("shot"); }, PLACE_TAKEN, fs::file_type::not_found,
+         nullptr},
         {"a link, which is replaced, not followed",
          [](const temp_dir &dir) {
              dir.write_file("victim", "keep\n");
              fs::create_symlink("victim", "shot");
          },
-         [](const temp_dir &) {}, PLACE_DONE, "new\n"},
+         [](const temp_dir &) {}, PLACE_DONE, fs::file_type::regular, "new\n"},
         {"a folder", [](const temp_dir &dir) { dir.write_file("shot/keep", "x"); },
-         [](const temp_dir &) {}, PLACE_FAILED, nullptr},
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::directory, nullptr},
+        {"an empty folder", [](const temp_dir &) { fs::create_directory("shot"); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::directory, nullptr},
+        {"a folder made meanwhile", [](const temp_dir &) {},
+         [](const temp_dir &) { fs::create_directory("shot"); }, PLACE_TAKEN,
+         fs::file_type::directory, nullptr},
+        {"a FIFO", [](const temp_dir &) { ASSERT_EQ(mkfifo("shot", 0644), 0); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::fifo, nullptr},
+        {"a socket", [](const temp_dir &) { ASSERT_TRUE(make_socket_file("shot")); },
+         [](const temp_dir &) {}, PLACE_TAKEN, fs::file_type::socket, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,15 +251,84 @@ TEST(FileReplacement, APlacedFileReplacesOnlyWhatWasSeenAtItsName) {
         const file_identity seen = identify_file("shot");
         c.meanwhile(dir);
         EXPECT_EQ(place_new_file(replacement, "shot", seen), c.placed);
-        if (c.at_name)
+        EXPECT_EQ(fs::symlink_status("shot").type(), c.left);
+        if (c.at_name) {
             EXPECT_EQ(dir.read_file("shot"), c.at_name);
-        else
-            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status("shot")));
+        }
         if (dir.exists("victim")) {
             EXPECT_EQ(dir.read_file("victim"), "keep\n");
         }
+        if (dir.exists("shot/keep")) {
+            EXPECT_EQ(dir.read_file("shot/keep"), "x");
+        }
         EXPECT_EQ(temp_files_beside("shot"), c.placed == PLACE_TAKEN ? 1 : 0);
         discard_new_file(replacement);
+        EXPECT_EQ(temp_files_beside("shot"), 0);
+    }
+}
+
+constexpr int NO_SANDBOX_HERE = 77;
+
+// A sandbox that refuses renameat2 (seccomp profiles answer EPERM for the calls they do not list)
+// still lets the new file be placed by the calls every system has, and those keep another copy's
+// file at the name as renameat2 would. A real lack of rights fails those calls too.
+TEST(FileReplacement, ASandboxRefusingRenameat2StillGetsTheFilePlaced) {
+    const struct {
+        const char *what;
+        int renameat2_error;
+        int link_error;       // 0: allowed
+        int rename_error;     // 0: allowed
+        bool taken_meanwhile; // another copy's file appears at the name before the placing
+        int placed;
+        const char *at_name; // nullptr: nothing there
+    } cases[] = {
+        {"renameat2 refused with EPERM", EPERM, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 refused with EACCES", EACCES, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 unknown to the kernel", ENOSYS, 0, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 and link refused", EPERM, EPERM, 0, false, PLACE_DONE, "new\n"},
+        {"renameat2 refused, another copy's file there", EPERM, 0, 0, true, PLACE_TAKEN, "other\n"},
+        {"renameat2 and link refused, another copy's file there", EPERM, EPERM, 0, true,
+         PLACE_TAKEN, "other\n"},
+        {"no right to put a file at the name", EACCES, EACCES, EACCES, false, PLACE_FAILED,
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        const pid_t child = fork();
+        if (child == 0) {
+            file_replacement replacement;
+            if (!begin_file_replacement(replacement, "shot", REPLACE_LINK) ||
+                std::fputs("new\n", replacement.file) < 0 || !complete_new_file(replacement, true))
+                _exit(100);
+            const file_identity seen = identify_file("shot");
+            std::vector<refused_call> calls = {{SYS_renameat2, c.renameat2_error}};
+            for (const long call : link_calls())
+                if (c.link_error)
+                    calls.push_back({call, c.link_error});
+            for (const long call : plain_rename_calls())
+                if (c.rename_error)
+                    calls.push_back({call, c.rename_error});
+            if (!refuse_calls(calls))
+                _exit(NO_SANDBOX_HERE);
+            if (c.taken_meanwhile && !write_text("shot", "other\n"))
+                _exit(101);
+            const int placed = place_new_file(replacement, "shot", seen);
+            if (placed == PLACE_TAKEN)
+                discard_new_file(replacement);
+            _exit(placed);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == NO_SANDBOX_HERE)
+            GTEST_SKIP() << "no seccomp filter can be installed here";
+        EXPECT_EQ(WEXITSTATUS(status), c.placed);
+        if (c.at_name)
+            EXPECT_EQ(dir.read_file("shot"), c.at_name);
+        else
+            EXPECT_FALSE(dir.exists("shot"));
         EXPECT_EQ(temp_files_beside("shot"), 0);
     }
 }

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "platform/save_places.h"
 #include "support/save_places_guard.h"
+#include "support/saved_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,9 +93,7 @@ TEST(SaveConfig, InstalledMakesTheConfigFolderAndIsReadBackFromIt) {
     game_state.level = 6;
     game_state.init_stones = 5;
     EXPECT_EQ(save_config(), 0);
-    EXPECT_EQ(dir.read_file("config/mancala-awari/mancala.cfg"),
-              "psp_cpu_clock=250\nmancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\n"
-              "mancala_init_stones=5\n");
+    EXPECT_EQ(dir.read_file("config/mancala-awari/mancala.cfg"), settings_file_text(game_state));
     EXPECT_FALSE(dir.exists("mancala.cfg"));
 
     game_state = {};

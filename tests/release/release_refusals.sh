@@ -6,6 +6,7 @@
 # (one line, where nothing was built yet), and leaves no file in dist/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/release/debian_sources.sh
 top=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,25 +22,11 @@ fresh_copy() {
     git -C "$1" config user.email "release-test@localhost"
 }
 
-# A PATH that finds every program of this one but $1.
-path_without() {
-    local dir=$work/path-without-$1 d f
-    mkdir -p "$dir"
-    IFS=: read -ra dirs <<<"$PATH"
-    for d in "${dirs[@]}"; do
-        for f in "$d"/*; do
-            [ -x "$f" ] && [ ! -e "$dir/${f##*/}" ] && ln -s "$f" "$dir/${f##*/}"
-        done
-    done
-    rm -f "$dir/$1"
-    echo "$dir"
-}
-
 # case, how the copy is spoilt, PATH, the reason expected (extended regular expression), lines
 cases="dirty|untracked|$PATH|^release: the tree has 1 changed or untracked files; commit or remove them first\$|1
 edited|edited|$PATH|^release: the tree has 1 changed or untracked files|1
-no_xz|none|$(path_without xz)|^release: xz is missing; install it with: apt-get install xz-utils\$|1
-no_packager|none|$(path_without dpkg-buildpackage)|^release: dpkg-buildpackage is missing; install it with: apt-get install dpkg-dev\$|1
+no_xz|none|$(path_without "$work" xz)|^release: xz is missing; install it with: apt-get install xz-utils\$|1
+no_packager|none|$(path_without "$work" dpkg-buildpackage)|^release: dpkg-buildpackage is missing; install it with: apt-get install dpkg-dev\$|1
 failing_build|failing|$PATH|^release: the handheld's build failed\$|any"
 while IFS='|' read -r name spoil path reason lines; do
     copy=$work/$name

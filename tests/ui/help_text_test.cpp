@@ -9,9 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/settings.h"
+#include "support/menu_lines.h"
 #include "support/temp_dir.h"
 #include "ui/fit_text.h"
 #include "ui/help_text.h"
@@ -220,6 +224,60 @@ TEST(ShippedHelp, EveryLineFitsThePageAndThereAreSeveralPages) {
     }
     std::fclose(file);
     EXPECT_GE(count, 4 * 24);
+}
+
+// The help's part on the menu: an entry for each line, in the menu's order, each a name in the
+// first 17 columns and its words beside and below it.
+std::vector<std::pair<std::string, std::string>> help_menu_entries(std::ifstream &help) {
+    constexpr size_t TEXT_COLUMN = 17;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string line;
+    while (std::getline(help, line) && line != "THE SETTINGS MENU") {
+    }
+    while (std::getline(help, line) && line != "KEYS AT A GLANCE") {
+        const bool continued =
+            line.size() > TEXT_COLUMN && line.rfind(std::string(TEXT_COLUMN, ' '), 0) == 0;
+        const size_t name_end = line.find("  ");
+        if (continued && !entries.empty()) {
+            entries.back().second += " " + line.substr(TEXT_COLUMN);
+        } else if (!line.empty() && line[0] != ' ' && name_end != std::string::npos &&
+                   name_end < TEXT_COLUMN && line.size() > TEXT_COLUMN &&
+                   line[TEXT_COLUMN - 1] == ' ' && line[TEXT_COLUMN] != ' ') {
+            entries.emplace_back(line.substr(0, name_end), line.substr(TEXT_COLUMN));
+        }
+    }
+    return entries;
+}
+
+// What the help says of each setting is what the menu does: its values, or its range and step,
+// and whether another value starts a new game.
+TEST(ShippedHelp, TheMenuPartDescribesEveryLineInOrderWithItsValues) {
+    const char *assets = std::getenv("MANCALA_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    std::ifstream help(std::string(assets) + "/help.txt");
+    ASSERT_TRUE(help);
+    const auto entries = help_menu_entries(help);
+    ASSERT_EQ(static_cast<int>(entries.size()), shown_menu_line_count());
+    for (int i = 0; i < shown_menu_line_count(); ++i) {
+        SCOPED_TRACE(shown_menu_lines()[i].name);
+        EXPECT_EQ(entries[i].first, shown_menu_lines()[i].name);
+        if (i >= SETTING_COUNT)
+            continue;
+        const setting &s = setting_on_menu_line(i);
+        const std::string &words = entries[i].second;
+        std::vector<std::string> wanted;
+        if (s.value_name) {
+            for (int32_t v = s.low; v <= s.high; ++v)
+                wanted.push_back(s.value_name(v));
+        } else {
+            wanted.push_back(std::to_string(s.low) + " to " + std::to_string(s.high));
+        }
+        if (s.step_size > 1)
+            wanted.push_back("in steps of " + std::to_string(s.step_size));
+        for (const std::string &w : wanted)
+            EXPECT_NE(words.find(w), std::string::npos) << "no \"" << w << "\" in: " << words;
+        EXPECT_EQ(words.find("starts a new game") != std::string::npos, s.restarts_game) << words;
+    }
 }
 
 } // namespace

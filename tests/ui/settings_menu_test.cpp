@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/game_state.h"
+#include "gfx/font.h"
 #include "gfx/pictures.h"
 #include "gfx/screen.h"
 #include "platform/buttons.h"
 #include "platform/pointer.h"
+#include "support/menu_lines.h"
 #include "support/pause_recorder.h"
+#include "support/saved_settings.h"
 #include "support/temp_dir.h"
 #include "ui/help_text.h"
 #include "ui/menu_input.h"
@@ -55,10 +59,7 @@ class SettingsMenu : public ::testing::Test {
 
     // The game under way and the menu as every test starts them.
     void start_fresh() {
-        game_state = {};
-        game_state.cpu_clock = 200;
-        game_state.init_stones = 4;
-        game_state.level = 1;
+        game_state = settings_with();
         new_game();
         put_game_under_way();
         help_line_count = -1;
@@ -649,33 +650,69 @@ TEST_F(SettingsMenu, ATouchOnTheSelectedExitAsksAndBThenQuits) {
         ::testing::ExitedWithCode(0), "");
 }
 
-struct line_colour_case {
-    int item;
-    int y;
-    int r, g, b;
-};
+uint32_t color_of(menu_shade shade) {
+    return map_color(shade.r, shade.g, shade.b);
+}
 
-TEST_F(SettingsMenu, LinesAreDrawnInTheirColoursWithTheSelectionHighlighted) {
-    const line_colour_case cases[] = {
-        {MENU_GAME_MODE, 15, 192, 192, 192},
-        {MENU_SCREENSHOT, 65, 192, 192, 192},
-        {MENU_HELP, 85, 0, 255, 0},
-        {MENU_BACK_TO_GAME, 125, 0, 255, 255},
-        {MENU_SAVE_CONFIG, 135, 192, 192, 192},
-        {MENU_EXIT, 155, 255, 0, 0},
+// The menu's screen at its first opening, spelled out line by line: the one place it is. The other
+// tests take its lines from support/menu_lines.h, held to this by the first check.
+TEST_F(SettingsMenu, FirstOpeningShowsEveryLineInItsPlaceAndColour) {
+    const struct {
+        const char *label;
+        const char *value; // nullptr: none
+        int y;
+        menu_shade shade; // when not selected
+    } lines[] = {
+        {"Game mode       : ", "Human vs CPU   ", 15, MENU_SHADE_GREY},
+        {"Game rules      : ", "Awari   ", 25, MENU_SHADE_GREY},
+        {"Initial stones  : ", "4   ", 35, MENU_SHADE_GREY},
+        {"Level           : ", "1   ", 45, MENU_SHADE_GREY},
+        {"Clock frequency : ", "200 ", 55, MENU_SHADE_GREY},
+        {"Save Screenshot : ", "0   ", 65, MENU_SHADE_GREY},
+        {"Help", nullptr, 85, MENU_SHADE_GREEN},
+        {"New game", nullptr, 105, MENU_SHADE_GREY},
+        {"Resign game", nullptr, 115, MENU_SHADE_GREY},
+        {"Back to game", nullptr, 125, MENU_SHADE_GREY},
+        {"Save config", nullptr, 135, MENU_SHADE_GREY},
+        {"Exit", nullptr, 155, MENU_SHADE_RED},
     };
+    // What the first opening highlights.
+    const int highlighted = MENU_BACK_TO_GAME;
+    ASSERT_STREQ(lines[highlighted].label, "Back to game");
+    ASSERT_EQ(shown_menu_line_count(), static_cast<int>(std::size(lines)));
+    for (int i = 0; i < shown_menu_line_count(); ++i) {
+        const shown_menu_line &shown = shown_menu_lines()[i];
+        SCOPED_TRACE(shown.label);
+        EXPECT_EQ(shown.label, lines[i].label);
+        EXPECT_EQ(shown.y, lines[i].y);
+        EXPECT_EQ(shown.value_width,
+                  lines[i].value ? static_cast<int>(std::strlen(lines[i].value)) : 0);
+        EXPECT_EQ(color_of(shown.shade), color_of(lines[i].shade));
+    }
+
     open();
     draw_settings_menu();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.item);
-        const pixel_count label = count_lit_pixels(10, c.y, 117, c.y + 9, map_color(c.r, c.g, c.b));
-        EXPECT_GT(label.matching, 0);
-        EXPECT_EQ(label.other, 0);
+    const std::vector<uint16_t> drawn = grab_screen();
+    // Over the missing background picture, on black: nothing but these lines.
+    fill_screen(0);
+    for (int i = 0; i < static_cast<int>(std::size(lines)); ++i) {
+        const uint32_t color = color_of(i == highlighted ? MENU_SHADE_SELECTED : lines[i].shade);
+        print_text_on_backdrop(MENU_LABEL_X, lines[i].y, lines[i].label, color);
+        if (lines[i].value)
+            print_text_on_backdrop(MENU_VALUE_X, lines[i].y, lines[i].value, color);
     }
-    // The selected line's value takes the selected colour too.
+    const std::vector<uint16_t> expected = grab_screen();
+    const long at =
+        std::mismatch(drawn.begin(), drawn.end(), expected.begin()).first - drawn.begin();
+    EXPECT_EQ(at, static_cast<long>(drawn.size()))
+        << "first differs at x " << at % SCREEN_WIDTH << ", y " << at / SCREEN_WIDTH;
+
+    // A selected line's value takes the selected colour too.
     menu_selection = MENU_GAME_MODE;
     draw_settings_menu();
-    const pixel_count value = count_lit_pixels(130, 15, 219, 24, map_color(0, 255, 255));
+    const int y = lines[MENU_GAME_MODE].y;
+    const pixel_count value = count_lit_pixels(MENU_VALUE_X, y, MENU_VALUE_X + 15 * FONT_WIDTH - 1,
+                                               y + FONT_HEIGHT - 1, color_of(MENU_SHADE_SELECTED));
     EXPECT_GT(value.matching, 0);
     EXPECT_EQ(value.other, 0);
 }

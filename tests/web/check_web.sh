@@ -8,8 +8,10 @@
 # reload, and the reloaded page must show the saved settings and the next screenshot's number;
 # then the page as an app (tests/web/app_web.js).
 # A page opened from a file or without WebAssembly must say so, and one whose storage the
-# browser refuses must show the game's failure message on a save. What each side showed is kept
-# in build-test/web-check/.
+# browser refuses must show the game's failure message on a save. The storage's cases
+# (tests/web/storage_cases.js): two tabs saving in turn and a third reading, a quota cut, a
+# storage that never answers, no indexedDB, the saves of the released page. What each side
+# showed is kept in build-test/web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -17,15 +19,20 @@ cd "$(dirname "$0")/../.."
 say() { echo "web check: $*" >&2; }
 fail() {
     say "FAILED: $*"
-    say "the screens and the browser's output are in $work"
+    [ -z "${work:-}" ] || say "the screens and the browser's output are in $work"
     exit 1
 }
 
 # shellcheck disable=SC2086
-ensure_packages $BUILD_PACKAGES $WEB_PACKAGES $BROWSER_PACKAGES xvfb xauth xdotool libx11-dev
-command -v npm >/dev/null || ensure_packages npm
+ensure_packages $WEB_CHECK_PACKAGES
 site=$(tools/web_release.sh) || fail "the web build did not build"
 chromium=$(command -v chromium) || fail "no chromium"
+# Chromium's sandbox, for a user other than root, is a user namespace; in a chroot and in most
+# containers none can be made, and chromium would not start at all.
+if [ "$(id -u)" -ne 0 ] && ! unshare --user --map-root-user true 2>/dev/null; then
+    say "no user namespace can be made here (a chroot or a container): chromium runs without its sandbox"
+    export MANCALA_CHROMIUM_NO_SANDBOX=1
+fi
 
 # puppeteer-core as the lock file names it; it never fetches a browser of its own.
 export PUPPETEER_SKIP_DOWNLOAD=1
@@ -54,6 +61,8 @@ for mode in keys touch; do
 done
 timeout 100 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/refusals" \
     refusals 2>"$work/refusals.log" || fail "the page's refusals: $(cat "$work/refusals.log")"
+timeout 300 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/storage" \
+    storage 2>"$work/storage.log" || fail "the page's storage: $(cat "$work/storage.log")"
 # The page as an app, against the screens of the keys: pits touched, a gamepad, offline and a new
 # release, the manifest, phones' sizes, the keyboard's way out and the names it gives.
 for mode in taps gamepad offline page; do

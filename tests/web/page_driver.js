@@ -129,6 +129,15 @@ function screen_file(index, name) {
   return `${String(index).padStart(2, '0')}-${name}.ppm`;
 }
 
+// Chromium refuses to start as root with its sandbox, and check_web.sh says when this machine
+// cannot give it one; otherwise the sandbox stays on.
+function browser_flags() {
+  const flags = ['--no-first-run', '--disable-gpu'];
+  if (process.getuid?.() === 0 || process.env.MANCALA_CHROMIUM_NO_SANDBOX === '1')
+    flags.unshift('--no-sandbox');
+  return flags;
+}
+
 // Serves site and runs check(browser, url, log, server) in Debian's chromium without a screen,
 // on a profile of its own; what the pages wrote to their consoles goes to OUT_DIR/browser.log.
 // Exits non-zero, saying why, when the check throws.
@@ -143,7 +152,7 @@ async function run_check(chromium, site, out_dir, mode, check) {
       executablePath: chromium,
       headless: true,
       userDataDir: profile,
-      args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
+      args: browser_flags(),
     });
     try {
       await check(browser, url, log, server);
@@ -167,5 +176,5 @@ async function run_check(chromium, site, out_dir, mode, check) {
 
 module.exports = {
   SCREEN_WIDTH, SCREEN_HEIGHT, read_steps, serve, settle, write_ppm, read_ppm, screen_file,
-  run_check,
+  browser_flags, run_check,
 };

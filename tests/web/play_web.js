@@ -9,15 +9,17 @@
 // and the menu shown after the reload must be the one of the flow's last visit, with the saved
 // settings and the next screenshot's number. refusals opens the page where it cannot run (from
 // a file, without WebAssembly) and where the browser refuses storage, whose save must show
-// another message than a save that the browser kept. Exits non-zero, saying why, on any failure.
+// another message than a save that the browser kept. storage runs storage_cases.js. Exits
+// non-zero, saying why, on any failure.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { read_steps, settle, write_ppm, screen_file, run_check } = require('./page_driver');
 
 const [chromium, site, steps_file, out_dir, mode] = process.argv.slice(2);
-if (!out_dir || !['keys', 'touch', 'refusals'].includes(mode)) {
-  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR keys|touch|refusals');
+if (!out_dir || !['keys', 'touch', 'refusals', 'storage'].includes(mode)) {
+  console.error('usage: node play_web.js CHROMIUM SITE_DIR STEPS_FILE OUT_DIR ' +
+                'keys|touch|refusals|storage');
   process.exit(2);
 }
 
@@ -182,6 +184,11 @@ fs.mkdirSync(screens_dir, { recursive: true });
 run_check(chromium, site, out_dir, mode, async (browser, url, log) => {
   if (mode === 'refusals') {
     await check_refusals(browser, url, log);
+    return;
+  }
+  if (mode === 'storage') {
+    await require('./storage_cases.js').check_storage(
+        { browser, url, site, log, open_page, settle, press, page_message });
     return;
   }
   const page = await open_page(browser, url, log);

@@ -5,7 +5,8 @@
 # different paths, and fails unless both give the same bytes, its sum holds, it holds the web
 # sysroot's Debian source packages as their .dsc files list them, the recipe's changes to them
 # and the project's source at this commit, and the staged page's notices ($1, from
-# tools/web_release.sh) name it. Builds no program: the sysroot is the one the page was built on.
+# tools/web_release.sh) name it, and that page reads its pictures where an installed game does and
+# names no folder of this machine. Builds no program: the sysroot is the one the page was built on.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -25,9 +26,19 @@ pack_twice_alike "$work" "$name.tar" tools/web_release.sh --pack-sources ||
 
 grep -qF "$name.tar" "$site/notices/README.txt" || fail "the page's notices do not name $name.tar"
 
+# The program reads its pictures where an installed game does, and names no folder of the
+# machine it was built on.
+data=/usr/share/games/mancala-awari
+grep -qxF "$data" <(strings -n 8 "$site/mancala.wasm") || fail "mancala.wasm does not read its data from $data"
+outside=$(grep -o '"filename":"[^"]*"' "$site/mancala.js" | grep -vF "\"filename\":\"$data/" || true)
+[ -z "$outside" ] || fail "mancala.js packs files outside $data: $(echo "$outside" | head -3)"
+sysroot=$(tools/web_sysroot.sh 2>/dev/null)
+for folder in "$PWD" "$sysroot" "$(em-config CACHE)" "$HOME"; do
+    ! grep -qF "$folder" "$site/mancala.wasm" "$site/mancala.js" || fail "the page names $folder"
+done
+
 tar -xf "$work/one/$name.tar" -C "$work"
 sources=$work/$name
-sysroot=$(tools/web_sysroot.sh 2>/dev/null)
 grep -q '^source libsdl1.2 ' "$sysroot/sources.txt" || fail "the web sysroot records no SDL source"
 check_debian_sources "$sysroot" "$sources/debian" ||
     fail "the sources archive's debian/ is not the sysroot's"

@@ -30,13 +30,11 @@ using namespace search_detail;
 
 namespace {
 
-// The engine's own sets: the lazy form, inlined into it.
-constexpr search_callbacks AWARI_CALLBACKS = {lazy::push_slot,         pop_slot,
-                                              lazy::list_moves<false>, lazy::play_move<false>,
-                                              unmake_nothing,          lazy::evaluate<false>};
-constexpr search_callbacks MANCALA_CALLBACKS = {lazy::push_slot,        pop_slot,
-                                                lazy::list_moves<true>, lazy::play_move<true>,
-                                                unmake_nothing,         lazy::evaluate<true>};
+// The engine's own set for each rule set: the lazy form, inlined into it.
+template <typename RULES>
+constexpr search_callbacks LAZY_CALLBACKS = {lazy::push_slot,         pop_slot,
+                                             lazy::list_moves<RULES>, lazy::play_move<RULES>,
+                                             unmake_nothing,          lazy::evaluate<RULES>};
 
 } // namespace
 
@@ -48,8 +46,10 @@ move_handle search_board_best_move(int32_t rules, int side, int depth, tie_break
         return nullptr;
     depth = std::clamp(depth, 1, room);
     pending_step = nullptr;
-    return rules != RULES_AWARI ? search_best_move_with<MANCALA_CALLBACKS>(side, depth, break_tie)
-                                : search_best_move_with<AWARI_CALLBACKS>(side, depth, break_tie);
+    return with_search_rules(rules, [&](auto searched) {
+        using RULES = decltype(searched);
+        return search_best_move_with<LAZY_CALLBACKS<RULES>>(side, depth, break_tie);
+    });
 }
 
 int32_t search_board_node(int32_t rules, int side, move_handle move, int depth) {
@@ -62,9 +62,10 @@ int32_t search_board_node(int32_t rules, int side, move_handle move, int depth) 
     if (k < 0 || k >= SEARCH_ROW_PITS)
         return VALUE_FLOOR;
     pending_step = nullptr;
-    return rules != RULES_AWARI
-               ? search_node_with<MANCALA_CALLBACKS>(side, &SEARCH_MOVES<true>[side][k], depth)
-               : search_node_with<AWARI_CALLBACKS>(side, &SEARCH_MOVES<false>[side][k], depth);
+    return with_search_rules(rules, [&](auto searched) {
+        using RULES = decltype(searched);
+        return search_node_with<LAZY_CALLBACKS<RULES>>(side, &SEARCH_MOVES<RULES>[side][k], depth);
+    });
 }
 
 void push_position() {
@@ -80,11 +81,18 @@ const move_handle *generate_moves(int side, int *count) {
 }
 
 int search_awari_move(int side, move_handle move) {
-    return plain::play_move<false>(side, move);
+    return plain::play_move<search_rules<AWARI_RULES>>(side, move);
 }
 
 int search_mancala_move(int side, move_handle move) {
-    return plain::play_move<true>(side, move);
+    return plain::play_move<search_rules<MANCALA_RULES>>(side, move);
+}
+
+make_move_fn search_move_of(int32_t rules) {
+    return with_search_rules(rules, [](auto searched) -> make_move_fn {
+        using RULES = decltype(searched);
+        return [](int side, move_handle move) { return plain::play_move<RULES>(side, move); };
+    });
 }
 
 void unmake_move(int side, move_handle move) {

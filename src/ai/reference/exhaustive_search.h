@@ -30,5 +30,8 @@ void pop_position();
 const move_handle *generate_moves(int side, int *count);
 int search_awari_move(int side, move_handle move);
 int search_mancala_move(int side, move_handle move);
+// The make_move of the six for the rules given (any non-zero value plays Mancala): the move of
+// search_awari_move or of search_mancala_move.
+make_move_fn search_move_of(int32_t rules);
 void unmake_move(int side, move_handle move);
 int32_t evaluate(int side);

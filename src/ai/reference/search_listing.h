@@ -57,17 +57,16 @@ constexpr move_choices make_move_choices(const side_moves &moves) {
     return choices;
 }
 
-template <bool MANCALA>
+template <typename RULES>
 inline constexpr std::array<move_choices, 2> MOVE_CHOICES = {
-    make_move_choices(SEARCH_MOVES<MANCALA>[SOUTH]),
-    make_move_choices(SEARCH_MOVES<MANCALA>[NORTH])};
+    make_move_choices(SEARCH_MOVES<RULES>[SOUTH]), make_move_choices(SEARCH_MOVES<RULES>[NORTH])};
 
 namespace lazy {
 
 // The same moves in the same order, from one table by the row's non-empty pits.
-template <bool MANCALA>
+template <typename RULES>
 [[gnu::always_inline]] inline const move_handle *list_moves(int side, int *count) {
-    write_out_pending<MANCALA>();
+    write_out_pending<RULES>();
     const int8_t *const row = position_stack[stack_top].counts.data() + SEARCH_ROW_PITS * side;
     unsigned set = 0;
     if constexpr (WORD_BYTES == 8 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
@@ -86,7 +85,7 @@ template <bool MANCALA>
         for (int k = 0; k < SEARCH_ROW_PITS; ++k)
             set |= static_cast<unsigned>(pits[k] != 0) << k;
     }
-    const move_choices &choices = MOVE_CHOICES<MANCALA>[side];
+    const move_choices &choices = MOVE_CHOICES<RULES>[side];
     const int n = choices.counts[set];
     *count = n;
     search_node_count += n;
