@@ -12,7 +12,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
     exit 1
 fi
 
-. tools/setup.sh
+. setup.sh
 # shellcheck disable=SC2086
 ensure_packages $GAME_PACKAGES || {
     echo "run.sh: nothing was built; install the packages above, then run it again" >&2

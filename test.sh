@@ -9,7 +9,7 @@
 # until one line names every package that is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/setup.sh
+. setup.sh
 
 # One row a stage: its name, its time limit in minutes, "root" when it runs only with root rights
 # (skipped, and said so, without them), the Debian packages it needs, and its command.
@@ -18,18 +18,18 @@ licences         |  5 |      | $LICENCE_PACKAGES         | check_licences
 release-refusals | 10 |      | $RELEASE_PACKAGES         | tests/release/release_refusals.sh
 source-archive   |  5 |      | git                       | tests/release/source_archive.sh
 suites           | 30 |      | $SUITE_PACKAGES           | build_tests && ctest_tests
-sdl12-compat     | 20 |      | $SDL12_COMPAT_PACKAGES    | build_tests && tools/test_sdl12_compat.sh
-package          | 30 | root | $PACKAGE_TEST_PACKAGES    | tools/test_package.sh
-device-build     | 25 |      | $DEVICE_PACKAGES          | tools/device_release.sh --check-build
+sdl12-compat     | 20 |      | $SDL12_COMPAT_PACKAGES    | build_tests && tests/check_sdl12_compat.sh
+package          | 30 | root | $PACKAGE_TEST_PACKAGES    | tests/package/check_package.sh
+device-build     | 25 |      | $DEVICE_PACKAGES          | release/device_release.sh --check-build
 device-pieces    | 10 |      | $DEVICE_PACKAGES git      | on_device_stage tests/release/device_pieces.sh
 board            | 10 |      | $BOARD_PACKAGES           | on_device_stage tests/board/check_board.sh
 device-binary    | 15 |      | $DEVICE_BINARY_PACKAGES   | on_device_stage tests/cross/device_binary.sh
 web              | 15 |      | $WEB_CHECK_PACKAGES       | tests/web/check_web.sh
 web-sources      | 10 |      | $WEB_PACKAGES git         | on_web_site tests/web/web_sources.sh
 sources-rebuild  | 20 |      | $REBUILD_PACKAGES         | on_device_stage_and_web_site tests/release/sources_rebuild.sh
-mips             | 30 |      | $MIPS_PACKAGES            | tools/test_mips.sh
-sanitizers       | 30 |      | $BUILD_PACKAGES           | tools/test_sanitizers.sh
-fuzz             | 10 |      | $FUZZ_PACKAGES            | tools/fuzz.sh 20
+mips             | 30 |      | $MIPS_PACKAGES            | tests/cross/check_mips.sh
+sanitizers       | 30 |      | $BUILD_PACKAGES           | tests/check_sanitizers.sh
+fuzz             | 10 |      | $FUZZ_PACKAGES            | tests/fuzz/fuzz.sh 20
 "
 
 # The stages' own steps, run in a shell of their own under the stage's time limit.
@@ -47,17 +47,17 @@ ctest_tests() { ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(bui
 # the first stage that asks, found made by the others.
 on_device_stage() {
     local stage
-    stage=$(tools/device_release.sh --check-build) && "$@" "$stage"
+    stage=$(release/device_release.sh --check-build) && "$@" "$stage"
 }
 # Runs "$@" on the staged web page, dist/web.
 on_web_site() {
     local site
-    site=$(tools/web_release.sh) && "$@" "$site"
+    site=$(release/web_release.sh) && "$@" "$site"
 }
 # Runs "$@" on both: the device's staged play folder, then the staged web page.
 on_device_stage_and_web_site() {
     local stage site
-    stage=$(tools/device_release.sh --check-build) && site=$(tools/web_release.sh) &&
+    stage=$(release/device_release.sh --check-build) && site=$(release/web_release.sh) &&
         "$@" "$stage" "$site"
 }
 export -f check_licences build_tests ctest_tests on_device_stage on_web_site on_device_stage_and_web_site
@@ -122,7 +122,7 @@ for name in "${selected[@]}"; do
     # timeout leads a process group of its own, which a Ctrl-C at the terminal does not reach:
     # what stops this script is handed on to the stage.
     # shellcheck disable=SC2016 # the command is expanded by the stage's own shell
-    timeout --kill-after=30 "${limit}m" bash -c 'set -euo pipefail; . tools/setup.sh; eval "$1"' \
+    timeout --kill-after=30 "${limit}m" bash -c 'set -euo pipefail; . setup.sh; eval "$1"' \
         "$name" "$(stage_field "$name" 5)" &
     stage_pid=$!
     trap 'kill -TERM "$stage_pid" 2>/dev/null; wait "$stage_pid"; exit 130' INT TERM HUP

@@ -6,7 +6,7 @@
 set -u
 cd "$1" || exit 1
 game=$2
-. tools/setup.sh
+. setup.sh
 scripts=$(project_version)
 printed=$("$game" --version) || { echo "$game --version failed" >&2; exit 1; }
 if [ -z "$scripts" ] || [ "$printed" != "mancala $scripts" ]; then

@@ -7,12 +7,12 @@
 # RGB565, the saved mancala.cfg and screenshot byte for byte, and both games must end with
 # status 0.
 # Usage: tests/board/check_board.sh [PLAY_FOLDER]
-# Without a folder the check build of tools/device_release.sh is played. The desktop build is
+# Without a folder the check build of release/device_release.sh is played. The desktop build is
 # the test build's (build-test/), built here when missing. What both sides showed is kept in
 # build-test/board-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tools/setup.sh
+. setup.sh
 
 say() { echo "board check: $*" >&2; }
 fail() {
@@ -25,13 +25,13 @@ fail() {
 ensure_packages $BOARD_PACKAGES
 play=${1:-}
 if [ -z "$play" ]; then
-    play=$(tools/device_release.sh --check-build) || {
+    play=$(release/device_release.sh --check-build) || {
         say "FAILED: the device's check build did not build"
         exit 1
     }
 fi
 [ -x "$play/mancala" ] || { say "FAILED: no game in '$play'"; exit 1; }
-mapfile -t board_parts < <(tools/malta_board.sh)
+mapfile -t board_parts < <(tests/board/malta_board.sh)
 kernel=${board_parts[0]:-}
 busybox=${board_parts[1]:-}
 if [ ! -f "$kernel" ] || [ ! -f "$busybox" ]; then

@@ -21,7 +21,7 @@
 # MANCALA_FRESH_DIR names another folder for the chroot and its logs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tools/setup.sh
+. setup.sh
 top=$PWD
 
 mode=root

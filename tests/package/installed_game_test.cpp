@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: the Mancala maintainers
 // SPDX-License-Identifier: MIT
 
-// Run by tools/test_package.sh with the package installed: the game started by its name, as a
-// desktop user starts it, from an empty folder, with the empty home MANCALA_INSTALLED_HOME names
-// (kept afterwards, so that the script can see the user's files outlive the package).
+// Run by tests/package/check_package.sh with the package installed: the game started by its
+// name, as a desktop user starts it, from an empty folder, with the empty home
+// MANCALA_INSTALLED_HOME names (kept afterwards, so that the script can see the user's files
+// outlive the package).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the checks of the release's archives, after tools/setup.sh.
+# Sourced by the checks of the release's archives, after setup.sh.
 
 # Prints a folder, made in folder $1, of links to every program on PATH but $2: a PATH without it.
 path_without() {

@@ -6,7 +6,7 @@
 # nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tools/setup.sh
+. setup.sh
 top=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

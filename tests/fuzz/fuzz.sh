@@ -4,13 +4,13 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each of them, side by side,
 # for the given number of seconds (default 60) on the committed seed corpus: each run is a ctest
 # test of that tree (Fuzz.<target>).
-# Usage: tools/fuzz.sh [seconds] [target ...]
+# Usage: tests/fuzz/fuzz.sh [seconds] [target ...]
 #   targets: config_file help_text rules_search pictures help_viewer key_stream
 # The last three draw on SDL's dummy display.
 # New inputs go to build-fuzz/corpus/<target>; a crash is saved as build-fuzz/crash-<target>-*.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/setup.sh
+cd "$(dirname "$0")/../.."
+. setup.sh
 
 seconds=${1:-60}
 shift || true

@@ -1,7 +1,9 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by run.sh and test.sh: installs the Debian packages that are missing.
-# With root rights it runs apt-get; otherwise it prints the exact command and stops.
+# Sourced from the top of the tree by run.sh, test.sh and the scripts of tests/, release/,
+# sysroots/ and bench/: the Debian packages each needs and their install (with root rights by
+# apt-get; otherwise it prints the exact command and stops), the build folders, the project's
+# version, and what the release's and the sysroots' scripts share.
 
 # What building and playing the game needs; the test suites and the benchmarks add the rest.
 GAME_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev"
@@ -226,9 +228,9 @@ write_sources_readme() {
         { gsub(/@VERSION@/, version); print }' "$1" >"$3"
 }
 
-# Writes the rebuild.sh of a sources archive to file $2, for the release script $1 of tools/.
+# Writes the rebuild.sh of a sources archive to file $2, for the release script $1 of release/.
 write_rebuild_script() {
-    sed -e "s/@VERSION@/$(project_version)/g" -e "s/@SCRIPT@/$1/g" tools/sources_rebuild.sh >"$2"
+    sed -e "s/@VERSION@/$(project_version)/g" -e "s/@SCRIPT@/$1/g" release/sources_rebuild.sh >"$2"
     chmod 755 "$2"
 }
 

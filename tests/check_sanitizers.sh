@@ -5,7 +5,7 @@
 # build-sanitize/ and runs them. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. tools/setup.sh
+. setup.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES
 

@@ -6,15 +6,15 @@
 # it on this machine and runs its autopkgtest (debian/tests) against it, then removes it again,
 # checking that nothing of it is left but the user's own files.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/setup.sh
+cd "$(dirname "$0")/../.."
+. setup.sh
 
 package=mancala-awari
 # Through apt, which waits while another install holds the package database.
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"; }
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "test_package: skipped: installing the package needs root (CI runs the tests as root)"
+    echo "check_package: skipped: installing the package needs root (CI runs the tests as root)"
     exit 0
 fi
 # shellcheck disable=SC2086
@@ -23,7 +23,7 @@ ensure_packages $PACKAGE_TEST_PACKAGES
 exec 9>/var/lock/mancala-awari-package-test.lock
 flock 9
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    echo "test_package: $package is installed already; remove it first (dpkg -r $package)" >&2
+    echo "check_package: $package is installed already; remove it first (dpkg -r $package)" >&2
     exit 1
 fi
 
@@ -46,7 +46,7 @@ jobs=$(build_jobs)
 if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" \
         dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1); then
     tail -40 "$work/build.log" >&2
-    echo "test_package: dpkg-buildpackage failed" >&2
+    echo "check_package: dpkg-buildpackage failed" >&2
     exit 1
 fi
 deb=$(ls "$work"/"$package"_*.deb)
@@ -54,7 +54,7 @@ deb=$(ls "$work"/"$package"_*.deb)
 if ! lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$work"/*.changes \
         >"$work/lintian.log" 2>&1; then
     cat "$work/lintian.log" >&2
-    echo "test_package: lintian found errors, warnings or pedantic findings" >&2
+    echo "check_package: lintian found errors, warnings or pedantic findings" >&2
     exit 1
 fi
 
@@ -66,7 +66,7 @@ cut -d' ' -f2 "$work/entries" >"$work/files"
 while read -r type path; do
     case $path in
         */$package | */$package/* | */$package.* | */$package-* | */${package}_*) ;;
-        *) [ "$type" = d ] || { echo "test_package: $path is not named for the package" >&2; exit 1; } ;;
+        *) [ "$type" = d ] || { echo "check_package: $path is not named for the package" >&2; exit 1; } ;;
     esac
 done <"$work/entries"
 
@@ -76,7 +76,7 @@ mkdir "$work/home"
 if ! autopkgtest --env=MANCALA_INSTALLED_HOME="$work/home" "$deb" "$work/src" -- null \
         >"$work/autopkgtest.log" 2>&1; then
     tail -60 "$work/autopkgtest.log" >&2
-    echo "test_package: the autopkgtest failed" >&2
+    echo "check_package: the autopkgtest failed" >&2
     exit 1
 fi
 
@@ -93,10 +93,10 @@ while IFS= read -r path; do
     left="$left $path"
 done <"$work/files"
 if [ -n "$left" ]; then
-    echo "test_package: left after removal:$left" >&2
+    echo "check_package: left after removal:$left" >&2
     exit 1
 fi
 for f in .config/$package/mancala.cfg .local/share/$package/scr/screenshot_0.png; do
-    [ -f "$work/home/$f" ] || { echo "test_package: the user's $f is gone" >&2; exit 1; }
+    [ -f "$work/home/$f" ] || { echo "check_package: the user's $f is gone" >&2; exit 1; }
 done
-echo "test_package: built and tested, lintian-clean, named for itself, its autopkgtest passed, removed without a trace"
+echo "check_package: built and tested, lintian-clean, named for itself, its autopkgtest passed, removed without a trace"

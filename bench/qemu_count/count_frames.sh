@@ -3,12 +3,12 @@
 # SPDX-License-Identifier: MIT
 
 # Counts what the screens cost on the device's CPU: the MIPS32 instructions of the device's check
-# program (tools/device_release.sh --check-build) under qemu-mipsel -cpu 4Kc, played by a key
+# program (release/device_release.sh --check-build) under qemu-mipsel -cpu 4Kc, played by a key
 # script on SDL's dummy back-end, with the counting plugin of this folder marking every frame
 # (SDL_Flip) and every button reading. The key feeder (key_feeder.cpp) is linked into a copy
 # of that program made here; the game's own program stays free of it.
 #
-#   tools/qemu_count/count_frames.sh [MHZ]
+#   bench/qemu_count/count_frames.sh [MHZ]
 #       one table: each kind of frame in MIPS32 instructions and in milliseconds at MHZ (200
 #       unless given) and at 160 MHz, one instruction a cycle (a lower bound for an in-order
 #       core). The dummy back-end's flip copies nothing, so the framebuffer's own copy is not in
@@ -17,17 +17,17 @@
 # Builds in build-count/ (the plugin and the fed copy) besides the check build's own folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tools/setup.sh
+. setup.sh
 ensure_packages cmake make gcc qemu-user binutils-mipsel-linux-gnu >&2
 
 mhz=${1:-200}
-stage=$(tools/device_release.sh --check-build)
+stage=$(release/device_release.sh --check-build)
 check=build-device-check
 
 mkdir -p build-count
 plugin=$PWD/build-count/insn_count.so
-if [ ! -e "$plugin" ] || [ tools/qemu_count/insn_count.c -nt "$plugin" ]; then
-    cc -std=c11 -Wall -Wextra -O2 -shared -fPIC -o "$plugin" tools/qemu_count/insn_count.c
+if [ ! -e "$plugin" ] || [ bench/qemu_count/insn_count.c -nt "$plugin" ]; then
+    cc -std=c11 -Wall -Wextra -O2 -shared -fPIC -o "$plugin" bench/qemu_count/insn_count.c
 fi
 
 # The copy: the check program's own objects and link line, with the feeder among the objects.
@@ -37,7 +37,7 @@ compiler=${link_line%% *}
 flags=$(sed -n 's/^CXX_FLAGS = //p' "$check/CMakeFiles/mancala.dir/flags.make")
 includes=$(sed -n 's/^CXX_INCLUDES = //p' "$check/CMakeFiles/mancala.dir/flags.make")
 # shellcheck disable=SC2086 # the flags are words
-"$compiler" $flags $includes -c tools/qemu_count/key_feeder.cpp -o build-count/key_feeder.o
+"$compiler" $flags $includes -c bench/qemu_count/key_feeder.cpp -o build-count/key_feeder.o
 feeder=$PWD/build-count/key_feeder.o
 (cd "$check" && eval "${link_line/-o run\/mancala/$feeder -o $fed}")
 

@@ -5,17 +5,17 @@
 # cross-built in Release for 32-bit little-endian MIPS, run under qemu-mipsel with the counting
 # plugin of this folder, beside the x86-64 count of the same program under callgrind.
 #
-#   tools/qemu_count/count_search.sh [HIGH [LOW [ENGINE]]]
+#   bench/qemu_count/count_search.sh [HIGH [LOW [ENGINE]]]
 #       instructions per node over the bench positions and the held-out ones, per position and per
 #       rule set: (instructions at level HIGH - at level LOW) / (nodes at HIGH - at LOW), so that
 #       start-up and the search's own set-up cancel out. HIGH is 8 and LOW 1 unless given;
 #       ENGINE is exhaustive unless given (or pruned, the game's search).
-#   tools/qemu_count/count_search.sh --move POSITION [LEVEL [MHZ [ENGINE]]]
+#   bench/qemu_count/count_search.sh --move POSITION [LEVEL [MHZ [ENGINE]]]
 #       the MIPS instructions of one move (level 10 unless given, start-up taken off) and the
 #       seconds it takes at MHZ (200 unless given) and one instruction per cycle, a lower bound
 #       for an in-order core. POSITION is an index or a name from `search_count` without
 #       arguments, or reachable_N; ENGINE is pruned (the game's search) or exhaustive.
-#   tools/qemu_count/count_search.sh --level-ten [COUNT]
+#   bench/qemu_count/count_search.sh --level-ten [COUNT]
 #       for both engines, the nodes and MIPS instructions of one level-10 move on every bench and
 #       held-out position, the slowest per set and rule set, and the same for the slowest of COUNT
 #       (3000 unless given) positions reached in games, picked by the pruned search's nodes.
@@ -23,7 +23,7 @@
 # Builds in build-count/ (the plugin), build-count-mips/ and build-count-x86/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tools/setup.sh
+. setup.sh
 ensure_packages cmake make gcc g++ g++-mipsel-linux-gnu qemu-user valgrind
 
 jobs=$(build_jobs)
@@ -31,8 +31,8 @@ sysroot=/usr/mipsel-linux-gnu
 
 mkdir -p build-count
 plugin=$PWD/build-count/insn_count.so
-if [ ! -e "$plugin" ] || [ tools/qemu_count/insn_count.c -nt "$plugin" ]; then
-    cc -std=c11 -Wall -Wextra -O2 -shared -fPIC -o "$plugin" tools/qemu_count/insn_count.c
+if [ ! -e "$plugin" ] || [ bench/qemu_count/insn_count.c -nt "$plugin" ]; then
+    cc -std=c11 -Wall -Wextra -O2 -shared -fPIC -o "$plugin" bench/qemu_count/insn_count.c
 fi
 
 # Quiet unless something fails.

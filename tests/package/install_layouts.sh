@@ -7,7 +7,7 @@
 # goes and validating the menu entry and the AppStream metadata.
 # Run by ctest as Install.BothLayoutsHoldWhatTheyShouldAndTheFolderRuns.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build-test}")
 
 work=$(mktemp -d)
@@ -24,7 +24,7 @@ expect_tree() {
     found=$(list_tree "$2")
     expected=$(echo "$3" | tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | tr '\n' ' ')
     if [ "$found" != "$expected" ]; then
-        echo "test_install: the $1 install differs" >&2
+        echo "install_layouts: the $1 install differs" >&2
         echo "  expected: $expected" >&2
         echo "  found:    $found" >&2
         exit 1
@@ -42,7 +42,7 @@ cmake --install "$build" --component handheld --prefix "$folder" >/dev/null
 expected="./mancala ./scr"
 for f in $pictures; do expected="$expected ./$f"; done
 expect_tree handheld "$folder" "$expected"
-[ -x "$folder/mancala" ] || { echo "test_install: mancala is not executable" >&2; exit 1; }
+[ -x "$folder/mancala" ] || { echo "install_layouts: mancala is not executable" >&2; exit 1; }
 
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" >/dev/null
@@ -65,11 +65,11 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
     "$prefix/share/metainfo/$name.metainfo.xml" >/dev/null
 for size in 16 22 24 32 48 64 128; do
     identify -format '%w %h\n' "$prefix/share/icons/hicolor/${size}x$size/apps/$name.png" |
-        grep -qx "$size $size" || { echo "test_install: the ${size}px icon is not ${size}x$size" >&2; exit 1; }
+        grep -qx "$size $size" || { echo "install_layouts: the ${size}px icon is not ${size}x$size" >&2; exit 1; }
 done
 man --warnings -l "$prefix/share/man/man6/$name.6" 2>&1 >/dev/null | grep . &&
-    { echo "test_install: the manual page has warnings" >&2; exit 1; }
+    { echo "install_layouts: the manual page has warnings" >&2; exit 1; }
 
 MANCALA_E2E_RUN_DIR=$folder "$build/tests/e2e_tests" \
     --gtest_filter='GameFlow.ReturnSkips*:GameFlow.HumanAgainstHuman*'
-echo "test_install: both installs hold what they should, and the folder runs"
+echo "install_layouts: both installs hold what they should, and the folder runs"

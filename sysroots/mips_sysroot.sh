@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Builds a sysroot of Debian's mipsel libraries for the whole game (SDL 1.2, SDL_image, libpng,
 # zlib and what they need at run time) and prints its path.
-# Usage: tools/mips_sysroot.sh [folder]   (default build-sysroot-mipsel/)
-# The packages come through an apt set-up of the folder's own (tools/private_apt.sh) and are
+# Usage: sysroots/mips_sysroot.sh [folder]   (default build-sysroot-mipsel/)
+# The packages come through an apt set-up of the folder's own (sysroots/private_apt.sh) and are
 # unpacked with dpkg-deb -x: the system's apt and dpkg state never change. A sysroot of the same
 # package list is reused.
 set -euo pipefail
@@ -25,7 +25,7 @@ stamp=$sysroot/.packages
 
 say() { echo "mips_sysroot: $*" >&2; }
 
-. tools/private_apt.sh
+. sysroots/private_apt.sh
 PRIVATE_APT_NAME=mips_sysroot
 codename=$(private_apt_codename)
 wanted="$ARCH $codename runtime: $RUNTIME_PACKAGES dev: $DEV_PACKAGES"

@@ -16,7 +16,7 @@
 # anything is built; dist/ only ever gets whole files, all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. tools/setup.sh
+. setup.sh
 top=$PWD
 stop() {
     echo "release: $*" >&2
@@ -54,7 +54,7 @@ say "the source archive"
 (cd "$copy" && write_source_archive "$staged/mancala-$version.tar.gz")
 
 say "the handheld's archives (built for the device, not run)"
-(cd "$copy" && tools/device_release.sh >"$work/device.log" 2>&1) || {
+(cd "$copy" && release/device_release.sh >"$work/device.log" 2>&1) || {
     tail -30 "$work/device.log" >&2
     stop "the handheld's build failed"
 }
@@ -63,7 +63,7 @@ for file in "mancala-$version-mipsel.tar.gz" "mancala-$version-mipsel-sources.ta
 done
 
 say "the web bundle"
-(cd "$copy" && tools/web_release.sh --pack >"$work/web.log" 2>&1) || {
+(cd "$copy" && release/web_release.sh --pack >"$work/web.log" 2>&1) || {
     tail -30 "$work/web.log" >&2
     stop "the web build failed"
 }

@@ -3,17 +3,17 @@
 // Takes the pictures of the web page that the docs show: a desktop window of 1280x800 played by
 // keys, and phones of 390x844 and 844x390 played by touch, each in the menu and on the board
 // after South's first move and the computer's answer. Serves a staged page
-// (tools/web_release.sh) from 127.0.0.1 to Debian's chromium without a screen.
-//   node tools/web_screenshots.js CHROMIUM SITE_DIR OUT_DIR
+// (release/web_release.sh) from 127.0.0.1 to Debian's chromium without a screen.
+//   node tools/screenshots/web_screenshots.js CHROMIUM SITE_DIR OUT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { SCREEN_WIDTH, SCREEN_HEIGHT, serve, settle } = require('../tests/web/page_driver');
+const { SCREEN_WIDTH, SCREEN_HEIGHT, serve, settle } = require('../../tests/web/page_driver');
 
 const [chromium, site, out_dir] = process.argv.slice(2);
 if (!out_dir) {
-  console.error('usage: node tools/web_screenshots.js CHROMIUM SITE_DIR OUT_DIR');
+  console.error('usage: node tools/screenshots/web_screenshots.js CHROMIUM SITE_DIR OUT_DIR');
   process.exit(2);
 }
 

@@ -5,7 +5,7 @@
 # counted by callgrind on a Release build in build-release/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. tools/setup.sh
+. setup.sh
 ensure_packages valgrind
 
 level=${1:-8}
