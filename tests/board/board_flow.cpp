@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,9 @@
 #include <vector>
 
 #include "e2e/game_session.h"
+#include "e2e/screen_reading.h"
 #include "e2e/settled_screen.h"
+#include "support/menu_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -81,22 +85,29 @@ struct flow_pit {
 
 struct flow_step {
     flow_button key;
-    const char *screen;
+    std::string screen;
     int quiet_ms;
     flow_pit pit = {NO_PIT, 0};
+    std::string menu_line = ""; // for Up and Down in the menu: the line the step selects
 };
+
+// Up or Down to the menu's line called line: pressed as often as it takes from the line selected
+// before, so that a line added to the menu adds a step rather than moving the ones after it.
+static flow_step to_line(flow_button key, const std::string &line, const std::string &screen) {
+    return {key, screen, MENU_QUIET_MS, {NO_PIT, 0}, line};
+}
 
 // The splash comes first with no key; the last step quits and leaves no screen.
 // The game: Mancala with 8 stones a pit, Human vs Human, then Human vs CPU at level 1.
-static const std::vector<flow_step> FLOW = {
+static const std::vector<flow_step> SCRIPT = {
     {FLOW_RETURN, "menu", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-save-config", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-exit", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-game-mode", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Save config", "menu-save-config"),
+    to_line(FLOW_DOWN, "Exit", "menu-exit"),
+    to_line(FLOW_DOWN, "Game mode", "menu-game-mode"),
     {FLOW_RIGHT, "human-vs-human", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-game-rules", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Game rules", "menu-game-rules"),
     {FLOW_RIGHT, "mancala-rules", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-initial-stones", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Initial stones", "menu-initial-stones"),
     {FLOW_RIGHT, "stones-5", MENU_QUIET_MS},
     {FLOW_RIGHT, "stones-6", MENU_QUIET_MS},
     {FLOW_RIGHT, "stones-7", MENU_QUIET_MS},
@@ -117,30 +128,79 @@ static const std::vector<flow_step> FLOW = {
     {FLOW_LCTRL, "north-captures", MOVE_QUIET_MS, {NORTH_ROW, 1}},
     // The computer takes North in the game under way.
     {FLOW_ESCAPE, "menu-during-game", MENU_QUIET_MS},
-    {FLOW_UP, "menu-rules-again", MENU_QUIET_MS},
-    {FLOW_UP, "menu-mode-again", MENU_QUIET_MS},
+    to_line(FLOW_UP, "Game rules", "menu-rules-again"),
+    to_line(FLOW_UP, "Game mode", "menu-mode-again"),
     {FLOW_LEFT, "human-vs-cpu", MENU_QUIET_MS},
     {FLOW_ESCAPE, "board-human-vs-cpu", MENU_QUIET_MS},
     {FLOW_RIGHT, "south-cursor-2", MENU_QUIET_MS},
     {FLOW_LCTRL, "cpu-replies", REPLY_QUIET_MS, {SOUTH_ROW, 2}},
     {FLOW_ESCAPE, "menu-after-reply", MENU_QUIET_MS},
-    {FLOW_DOWN, "reply-menu-rules", MENU_QUIET_MS},
-    {FLOW_DOWN, "reply-menu-stones", MENU_QUIET_MS},
-    {FLOW_DOWN, "reply-menu-level", MENU_QUIET_MS},
-    {FLOW_DOWN, "reply-menu-clock", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-screenshot", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Game rules", "reply-menu-rules"),
+    to_line(FLOW_DOWN, "Initial stones", "reply-menu-stones"),
+    to_line(FLOW_DOWN, "Level", "reply-menu-level"),
+    to_line(FLOW_DOWN, "Clock frequency", "reply-menu-clock"),
+    to_line(FLOW_DOWN, "Save Screenshot", "menu-screenshot"),
     {FLOW_LCTRL, "board-for-screenshot", MENU_QUIET_MS},
     {FLOW_ESCAPE, "menu-screenshot-1", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-help", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-new-game", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-resign", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-back-to-game", MENU_QUIET_MS},
-    {FLOW_DOWN, "menu-save-config-again", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Help", "menu-help"),
+    to_line(FLOW_DOWN, "New game", "menu-new-game"),
+    to_line(FLOW_DOWN, "Resign game", "menu-resign"),
+    to_line(FLOW_DOWN, "Back to game", "menu-back-to-game"),
+    to_line(FLOW_DOWN, "Save config", "menu-save-config-again"),
     {FLOW_LCTRL, "config-saved", SAVE_QUIET_MS},
-    {FLOW_DOWN, "menu-exit-again", MENU_QUIET_MS},
+    to_line(FLOW_DOWN, "Exit", "menu-exit-again"),
     {FLOW_LALT, "exit-prompt", MENU_QUIET_MS},
 };
 static constexpr flow_button QUIT_KEY = FLOW_LALT;
+
+// The index of the menu's line called name, or -1.
+static int menu_line_index(const std::string &name) {
+    for (int i = 0; i < shown_menu_line_count(); ++i)
+        if (shown_menu_lines()[i].name == name)
+            return i;
+    return -1;
+}
+
+// "Initial stones" as a part of a screen's name: "initial-stones".
+static std::string screen_word(std::string name) {
+    for (char &c : name)
+        c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The script with every press in the menu written out, from the lines of the settings table. A
+// line passed on the way to a step's own is a screen of its own, named for both.
+static std::vector<flow_step> make_flow() {
+    std::vector<flow_step> flow;
+    const int lines = shown_menu_line_count();
+    // The menu first opens on "Back to game", and opens again on the line it was left on.
+    int at = menu_line_index("Back to game");
+    for (const flow_step &step : SCRIPT) {
+        if (step.menu_line.empty()) {
+            flow.push_back(step);
+            continue;
+        }
+        const int target = menu_line_index(step.menu_line);
+        if (at < 0 || target < 0 || target == at ||
+            (step.key != FLOW_DOWN && step.key != FLOW_UP)) {
+            std::cerr << "the flow cannot reach the menu's line " << step.menu_line << " for "
+                      << step.screen << "\n";
+            std::exit(2);
+        }
+        const int stride = step.key == FLOW_DOWN ? 1 : lines - 1;
+        for (at = (at + stride) % lines; at != target; at = (at + stride) % lines) {
+            const std::string &passed = shown_menu_lines()[at].name;
+            flow.push_back(to_line(step.key, passed, step.screen + "-past-" + screen_word(passed)));
+        }
+        flow.push_back(step);
+    }
+    return flow;
+}
+
+static const std::vector<flow_step> &flow() {
+    static const std::vector<flow_step> steps = make_flow();
+    return steps;
+}
 
 constexpr int SPLASH_TIMEOUT_MS = 120000; // the board boots first
 constexpr int CHANGE_TIMEOUT_MS = 30000;
@@ -183,10 +243,22 @@ static bool read_ppm_top(const std::string &path, screen_image &screen, int &wid
     return true;
 }
 
-static std::string screen_file(size_t index, const char *name) {
+static std::string screen_file(size_t index, const std::string &name) {
     char number[8];
     std::snprintf(number, sizeof number, "%02zu-", index);
     return std::string(number) + name + ".ppm";
+}
+
+// Whether the menu's line called name is drawn in the colour of the selected line.
+static bool shows_selected_line(const screen_image &screen, const std::string &name) {
+    const shown_menu_line &line = shown_menu_lines()[menu_line_index(name)];
+    rgb_image image;
+    image.width = SCREEN_WIDTH;
+    image.height = SCREEN_HEIGHT;
+    image.rgb = screen;
+    const menu_shade selected = MENU_SHADE_SELECTED;
+    return shows_text(image, MENU_LABEL_X, line.y, line.label,
+                      {selected.r, selected.g, selected.b});
 }
 
 // Runs the whole flow; the screens go to screens_dir. Says what went wrong on failure.
@@ -201,8 +273,8 @@ static bool run_flow(const screen_driver &driver, const std::string &screens_dir
         return false;
     }
     write_ppm(screens_dir + "/" + screen_file(0, "splash"), screen);
-    for (size_t i = 0; i < FLOW.size(); ++i) {
-        const flow_step &step = FLOW[i];
+    for (size_t i = 0; i < flow().size(); ++i) {
+        const flow_step &step = flow()[i];
         driver.press(step.key);
         screen_image next;
         if (!wait_for_settled_screen(driver.grab, screen, step.quiet_ms, CHANGE_TIMEOUT_MS,
@@ -213,6 +285,11 @@ static bool run_flow(const screen_driver &driver, const std::string &screens_dir
         }
         screen = next;
         write_ppm(screens_dir + "/" + screen_file(i + 1, step.screen), screen);
+        if (!step.menu_line.empty() && !shows_selected_line(screen, step.menu_line)) {
+            std::cerr << side << ": " << step.screen << " does not select the menu's line "
+                      << step.menu_line << "\n";
+            return false;
+        }
     }
     driver.press(QUIT_KEY);
     return true;
@@ -365,8 +442,8 @@ static int run_compare(const std::string &desktop_dir, const std::string &board_
             ++mismatches;
         }
     }
-    if (screens != static_cast<int>(FLOW.size()) + 1) {
-        std::cerr << "the desktop kept " << screens << " screens of " << FLOW.size() + 1 << "\n";
+    if (screens != static_cast<int>(flow().size()) + 1) {
+        std::cerr << "the desktop kept " << screens << " screens of " << flow().size() + 1 << "\n";
         return 1;
     }
     std::cout << screens - mismatches << " of " << screens << " screens the same in RGB565\n";
@@ -375,7 +452,7 @@ static int run_compare(const std::string &desktop_dir, const std::string &board_
 
 static int print_steps() {
     std::cout << "none splash " << MENU_QUIET_MS << "\n";
-    for (const flow_step &step : FLOW) {
+    for (const flow_step &step : flow()) {
         std::cout << KEY_NAMES[step.key].web << " " << step.screen << " " << step.quiet_ms;
         // The middle of the pit's cell on the screen.
         if (step.pit.row != NO_PIT)
