@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced from the top of the tree by run.sh, test.sh and the scripts of tests/, release/,
-# sysroots/ and bench/: the Debian packages each needs and their install (with root rights by
+# Sourced from the top of the tree by run.sh, test.sh and the scripts of tests/, tools/release/,
+# tools/sysroots/ and bench/: the Debian packages each needs and their install (with root rights by
 # apt-get; otherwise it prints the exact command and stops), the build folders, the project's
 # version, and what the release's and the sysroots' scripts share.
 
@@ -228,9 +228,11 @@ write_sources_readme() {
         { gsub(/@VERSION@/, version); print }' "$1" >"$3"
 }
 
-# Writes the rebuild.sh of a sources archive to file $2, for the release script $1 of release/.
+# Writes the rebuild.sh of a sources archive to file $2, for the release script $1 of
+# tools/release/.
 write_rebuild_script() {
-    sed -e "s/@VERSION@/$(project_version)/g" -e "s/@SCRIPT@/$1/g" release/sources_rebuild.sh >"$2"
+    sed -e "s/@VERSION@/$(project_version)/g" -e "s/@SCRIPT@/$1/g" \
+        tools/release/sources_rebuild.sh >"$2"
     chmod 755 "$2"
 }
 

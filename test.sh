@@ -20,7 +20,7 @@ source-archive   |  5 |      | git                       | tests/release/source_
 suites           | 30 |      | $SUITE_PACKAGES           | build_tests && ctest_tests
 sdl12-compat     | 20 |      | $SDL12_COMPAT_PACKAGES    | build_tests && tests/check_sdl12_compat.sh
 package          | 30 | root | $PACKAGE_TEST_PACKAGES    | tests/package/check_package.sh
-device-build     | 25 |      | $DEVICE_PACKAGES          | release/device_release.sh --check-build
+device-build     | 25 |      | $DEVICE_PACKAGES          | tools/release/device_release.sh --check-build
 device-pieces    | 10 |      | $DEVICE_PACKAGES git      | on_device_stage tests/release/device_pieces.sh
 board            | 10 |      | $BOARD_PACKAGES           | on_device_stage tests/board/check_board.sh
 device-binary    | 15 |      | $DEVICE_BINARY_PACKAGES   | on_device_stage tests/cross/device_binary.sh
@@ -47,17 +47,18 @@ ctest_tests() { ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(bui
 # the first stage that asks, found made by the others.
 on_device_stage() {
     local stage
-    stage=$(release/device_release.sh --check-build) && "$@" "$stage"
+    stage=$(tools/release/device_release.sh --check-build) && "$@" "$stage"
 }
 # Runs "$@" on the staged web page, dist/web.
 on_web_site() {
     local site
-    site=$(release/web_release.sh) && "$@" "$site"
+    site=$(tools/release/web_release.sh) && "$@" "$site"
 }
 # Runs "$@" on both: the device's staged play folder, then the staged web page.
 on_device_stage_and_web_site() {
     local stage site
-    stage=$(release/device_release.sh --check-build) && site=$(release/web_release.sh) &&
+    stage=$(tools/release/device_release.sh --check-build) &&
+        site=$(tools/release/web_release.sh) &&
         "$@" "$stage" "$site"
 }
 export -f check_licences build_tests ctest_tests on_device_stage on_web_site on_device_stage_and_web_site

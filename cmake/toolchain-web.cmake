@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# The web page: Debian's emscripten, with the libraries of sysroots/web_sysroot.sh.
+# The web page: Debian's emscripten, with the libraries of tools/sysroots/web_sysroot.sh.
 #
 # MANCALA_SYSROOT (cache or environment, an absolute path) is that tree, found through its
 # pkg-config files; emscripten's own ports and its SDL emulation are never used.

@@ -96,7 +96,7 @@ function fit_canvas() {
 }
 
 // Keys, and the presses of the pointer, go to the game in the order they happened; the game's
-// event pump takes them (sysroots/web_sdl_canvas.patch).
+// event pump takes them (tools/sysroots/web_sdl_canvas.patch).
 const key_queue = [];
 // Who holds each key: the keyboard, a touch button, a gamepad. The game sees the key go down
 // when the first takes it and up when the last lets it go.

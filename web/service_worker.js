@@ -7,7 +7,7 @@
 // the browser's storage, which this worker never touches.
 'use strict';
 
-// Written by release/web_release.sh: the bundle's name and every file of it with its sha256.
+// Written by tools/release/web_release.sh: the bundle's name and every file of it with its sha256.
 const BUNDLE = '';
 const FILES = [];
 

@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # Counts what the screens cost on the device's CPU: the MIPS32 instructions of the device's check
-# program (release/device_release.sh --check-build) under qemu-mipsel -cpu 4Kc, played by a key
-# script on SDL's dummy back-end, with the counting plugin of this folder marking every frame
-# (SDL_Flip) and every button reading. The key feeder (key_feeder.cpp) is linked into a copy
-# of that program made here; the game's own program stays free of it.
+# program (tools/release/device_release.sh --check-build) under qemu-mipsel -cpu 4Kc, played by a
+# key script on SDL's dummy back-end, with the counting plugin of this folder marking every frame
+# (SDL_Flip) and every button reading. The key feeder (key_feeder.cpp) is linked into a copy of that
+# program made here; the game's own program stays free of it.
 #
 #   bench/qemu_count/count_frames.sh [MHZ]
 #       one table: each kind of frame in MIPS32 instructions and in milliseconds at MHZ (200
@@ -21,7 +21,7 @@ cd "$(dirname "$0")/../.."
 ensure_packages cmake make gcc qemu-user binutils-mipsel-linux-gnu >&2
 
 mhz=${1:-200}
-stage=$(release/device_release.sh --check-build)
+stage=$(tools/release/device_release.sh --check-build)
 check=build-device-check
 
 mkdir -p build-count

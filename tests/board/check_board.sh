@@ -3,13 +3,11 @@
 # SPDX-License-Identifier: MIT
 # The device's play folder on an emulated MIPS Malta board (qemu-system-mipsel, Debian's Malta
 # kernel, a framebuffer on a Cirrus card and a PS/2 keyboard), played through qemu's monitor with
-# the same keys as the desktop build under Xvfb: every stable screen of both must match in
-# RGB565, the saved mancala.cfg and screenshot byte for byte, and both games must end with
-# status 0.
-# Usage: tests/board/check_board.sh [PLAY_FOLDER]
-# Without a folder the check build of release/device_release.sh is played. The desktop build is
-# the test build's (build-test/), built here when missing. What both sides showed is kept in
-# build-test/board-check/.
+# the same keys as the desktop build under Xvfb: every stable screen of both must match in RGB565,
+# the saved mancala.cfg and screenshot byte for byte, and both games must end with status 0. Usage:
+# tests/board/check_board.sh [PLAY_FOLDER] Without a folder the check build of
+# tools/release/device_release.sh is played. The desktop build is the test build's (build-test/),
+# built here when missing. What both sides showed is kept in build-test/board-check/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . setup.sh
@@ -25,7 +23,7 @@ fail() {
 ensure_packages $BOARD_PACKAGES
 play=${1:-}
 if [ -z "$play" ]; then
-    play=$(release/device_release.sh --check-build) || {
+    play=$(tools/release/device_release.sh --check-build) || {
         say "FAILED: the device's check build did not build"
         exit 1
     }

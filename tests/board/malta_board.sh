@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Fetches what an emulated MIPS Malta board needs to start a program: Debian's mipsel kernel for
-# the board (linux-image-*-4kc-malta) and its static busybox, and prints two paths, the kernel
-# and the busybox binary, one a line.
-# The packages come through an apt set-up of the cache's own (sysroots/private_apt.sh). Each is kept
-# under ${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/malta/ by package and version, so a new
-# version is fetched once and an old one is dropped; without a network the newest kept is used.
+# Fetches what an emulated MIPS Malta board needs to start a program: Debian's mipsel kernel for the
+# board (linux-image-*-4kc-malta) and its static busybox, and prints two paths, the kernel and the
+# busybox binary, one a line. The packages come through an apt set-up of the cache's own
+# (tools/sysroots/private_apt.sh). Each is kept under
+# ${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/malta/ by package and version, so a new version is
+# fetched once and an old one is dropped; without a network the newest kept is used.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. sysroots/private_apt.sh
+. tools/sysroots/private_apt.sh
 PRIVATE_APT_NAME=malta_board
 
 ARCH=mipsel

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Builds the whole game for the device's CPU (32-bit little-endian MIPS) in build-mips/, against
-# a sysroot of Debian's mipsel libraries (sysroots/mips_sysroot.sh), and runs the core and display
-# suites and the staged game under user-mode emulation (qemu-mipsel, SDL's dummy back-end).
+# Builds the whole game for the device's CPU (32-bit little-endian MIPS) in build-mips/, against a
+# sysroot of Debian's mipsel libraries (tools/sysroots/mips_sysroot.sh), and runs the core and
+# display suites and the staged game under user-mode emulation (qemu-mipsel, SDL's dummy back-end).
 # MANCALA_CROSS_PREFIX names another cross compiler, such as an SDK's (/opt/sdk/bin/mipsel-linux-),
 # and MANCALA_SYSROOT that SDK's tree of libraries, taken instead of Debian's.
 set -euo pipefail
@@ -14,7 +14,7 @@ packages=$MIPS_PACKAGES
 [ -z "${MANCALA_CROSS_PREFIX:-}" ] || packages=${packages/g++-mipsel-linux-gnu/}
 # shellcheck disable=SC2086
 ensure_packages $packages
-sysroot=${MANCALA_SYSROOT:-$(sysroots/mips_sysroot.sh)}
+sysroot=${MANCALA_SYSROOT:-$(tools/sysroots/mips_sysroot.sh)}
 
 # Never a device build here: the emulated tests would reach this machine's /dev/mem (CMake
 # refuses one as well).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# The device's program as it ships, but without the CPU clock layer (release/device_release.sh
+# The device's program as it ships, but without the CPU clock layer (tools/release/device_release.sh
 # --check-build): it must be static, hold no floating-point instruction and no release 2
 # instruction but rdhwr (which Linux emulates on older cores), and start under qemu-mipsel's
 # release 1 cores (qemu's 4KEc is a release 2 model; 4KEcR1 is the release 1 one).
@@ -34,7 +34,8 @@ ensure_packages $DEVICE_BINARY_PACKAGES || exit 1
 stage=${1:-}
 if [ -z "$stage" ]; then
     # A sysroot from nothing takes about a minute on two cores, the game about as long again.
-    stage=$(within 1500 "building the check binary" release/device_release.sh --check-build) ||
+    stage=$(within 1500 "building the check binary" \
+        tools/release/device_release.sh --check-build) ||
         fail "the check build failed (its output is above)"
 fi
 binary=$stage/mancala

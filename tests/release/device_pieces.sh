@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Packs the staged check build ($1, from release/device_release.sh --check-build) as a release
+# Packs the staged check build ($1, from tools/release/device_release.sh --check-build) as a release
 # packs the device's program, twice in folders at different paths, and fails unless both give
 # the same bytes, the handheld's archive carries the notices of every library the program links
 # and its sums hold, and the sources archive holds the sysroot's Debian source packages as their
@@ -21,8 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 version=$(project_version)
 name=mancala-$version-mipsel
-pack_twice_alike "$work" "$name.tar.gz $name-sources.tar" release/device_release.sh --pack "$stage" ||
-    fail "packing twice did not hold"
+pack_twice_alike "$work" "$name.tar.gz $name-sources.tar" \
+    tools/release/device_release.sh --pack "$stage" || fail "packing twice did not hold"
 
 mkdir "$work/unpacked"
 tar -xzf "$work/one/$name.tar.gz" -C "$work/unpacked"

@@ -6,7 +6,7 @@
 # sysroot built before is taken), gives through its rebuild.sh the program of the handheld's
 # archive and the mancala.wasm of the web bundle byte for byte, and a plain dpkg-buildpackage of
 # the project's source archive gives the release's .deb.
-# Usage: tests/release/release_rebuild.sh DIST   (a folder holding release/release.sh's files)
+# Usage: tests/release/release_rebuild.sh DIST   (a folder holding tools/release/release.sh's files)
 # The handheld's program is the device build, which programs the handheld's clock: it is built
 # and compared, never run.
 set -euo pipefail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# release/release.sh on a tree with changes not committed, without one of its tools, or with a
+# tools/release/release.sh on a tree with changes not committed, without one of its tools, or with a
 # build that fails half-way: each stops with a non-zero status and its reason on standard error
 # (one line, where nothing was built yet), and leaves no file in dist/.
 set -euo pipefail
@@ -35,12 +35,13 @@ while IFS='|' read -r name spoil path reason lines; do
         untracked) echo stray >"$copy/stray.txt" ;;
         edited) echo "# edited" >>"$copy/README.md" ;;
         failing)
-            printf '#!/bin/sh\necho "the device build broke" >&2\nexit 1\n' >"$copy/release/device_release.sh"
+            printf '#!/bin/sh\necho "the device build broke" >&2\nexit 1\n' >"$copy/tools/release/device_release.sh"
             git -C "$copy" commit -qam "a device build that fails"
             ;;
     esac
     status=0
-    (cd "$copy" && PATH=$path release/release.sh >"$work/$name.out" 2>"$work/$name.err") || status=$?
+    (cd "$copy" && PATH=$path tools/release/release.sh >"$work/$name.out" 2>"$work/$name.err") ||
+        status=$?
     [ "$status" -ne 0 ] || fail "$name: release.sh succeeded"
     tail -n 1 "$work/$name.err" | grep -qE "$reason" ||
         fail "$name: the reason given was: $(tail -n 3 "$work/$name.err")"

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Each sources archive builds its program again from itself alone, and relinks it against a
-# changed SDL as its README says. Packed as a release packs them, from the device's check build
-# ($1, from release/device_release.sh --check-build) and the web page ($2, from
-# release/web_release.sh), each archive is unpacked into an empty folder and its rebuild.sh run
-# there with no git on PATH: it must name the compiler packages it records (and for the
-# handheld GCC's source) before it builds, and give the check build's program, or the page's
-# mancala.wasm, byte for byte. Then the relink steps: SDL's source unpacked from the archive's
-# .dsc, one string of it changed, ./rebuild.sh --sdl: the relinked program must hold that string,
-# which the first did not. Last, an archive whose record names a version Debian does not serve
-# must stop with one line that says which, before it builds anything.
+# Each sources archive builds its program again from itself alone, and relinks it against a changed
+# SDL as its README says. Packed as a release packs them, from the device's check build ($1, from
+# tools/release/device_release.sh --check-build) and the web page ($2, from
+# tools/release/web_release.sh), each archive is unpacked into an empty folder and its rebuild.sh
+# run there with no git on PATH: it must name the compiler packages it records (and for the handheld
+# GCC's source) before it builds, and give the check build's program, or the page's mancala.wasm,
+# byte for byte. Then the relink steps: SDL's source unpacked from the archive's .dsc, one string of
+# it changed, ./rebuild.sh --sdl: the relinked program must hold that string, which the first did
+# not. Last, an archive whose record names a version Debian does not serve must stop with one line
+# that says which, before it builds anything.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . setup.sh
@@ -25,8 +25,8 @@ fail() {
 }
 
 version=$(project_version)
-release/device_release.sh --pack "$stage" "$work/packed" >/dev/null 2>"$work/pack.log" &&
-    release/web_release.sh --pack-sources "$work/packed" >/dev/null 2>>"$work/pack.log" ||
+tools/release/device_release.sh --pack "$stage" "$work/packed" >/dev/null 2>"$work/pack.log" &&
+    tools/release/web_release.sh --pack-sources "$work/packed" >/dev/null 2>>"$work/pack.log" ||
     { cat "$work/pack.log" >&2; fail "the sources archives could not be packed"; }
 nogit=$(path_without "$work" git)
 ! PATH=$nogit command -v git >/dev/null || fail "git is still on the PATH made without it"

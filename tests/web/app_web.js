@@ -222,7 +222,7 @@ function next_release(folder, mixed) {
   fs.appendFileSync(path.join(folder, 'page.css'), '/* the next release */\n');
   fs.copyFileSync(path.join(PROJECT, 'web/service_worker.js'),
                   path.join(folder, 'service_worker.js'));
-  execFileSync(path.join(PROJECT, 'release/stamp_web_worker.sh'), [folder]);
+  execFileSync(path.join(PROJECT, 'tools/release/stamp_web_worker.sh'), [folder]);
   if (mixed)
     fs.copyFileSync(path.join(site, 'page.css'), path.join(folder, 'page.css'));
 }

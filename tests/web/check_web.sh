@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# The web build (release/web_release.sh) played in Debian's chromium without a screen, from a
+# The web build (tools/release/web_release.sh) played in Debian's chromium without a screen, from a
 # server on 127.0.0.1, with the keys of the board check's flow and again with the page's touch
 # buttons: every stable screen must match the desktop build's under Xvfb in RGB565, the saved
 # mancala.cfg and screenshot byte for byte as the browser's storage gives them back after a
@@ -25,7 +25,7 @@ fail() {
 
 # shellcheck disable=SC2086
 ensure_packages $WEB_CHECK_PACKAGES
-site=$(release/web_release.sh) || fail "the web build did not build"
+site=$(tools/release/web_release.sh) || fail "the web build did not build"
 chromium=$(command -v chromium) || fail "no chromium"
 # Chromium's sandbox, for a user other than root, is a user namespace; in a chroot and in most
 # containers none can be made, and chromium would not start at all.

@@ -3,7 +3,7 @@
 // Takes the pictures of the web page that the docs show: a desktop window of 1280x800 played by
 // keys, and phones of 390x844 and 844x390 played by touch, each in the menu and on the board
 // after South's first move and the computer's answer. Serves a staged page
-// (release/web_release.sh) from 127.0.0.1 to Debian's chromium without a screen.
+// (tools/release/web_release.sh) from 127.0.0.1 to Debian's chromium without a screen.
 //   node tools/screenshots/web_screenshots.js CHROMIUM SITE_DIR OUT_DIR
 'use strict';
 const fs = require('fs');

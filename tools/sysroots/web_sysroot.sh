@@ -2,21 +2,20 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
 # Builds the web's sysroot and prints its path: zlib, libpng, SDL 1.2 (its dummy video driver
-# drawing into the page's canvas, sysroots/web_sdl_canvas.patch; the dummy joystick, no audio,
+# drawing into the page's canvas, tools/sysroots/web_sdl_canvas.patch; the dummy joystick, no audio,
 # no threads) and SDL_image (PNG only), compiled from Debian's source packages with Debian's
-# emscripten. emscripten's own SDL 1.2 is an emulation the game cannot use (32-bit surfaces
-# whatever is asked, no flip), and -lSDL names it: the real one is libSDL12.a here, and the
-# sdl.pc file says so.
-# The sources come through an apt set-up of the cache's own (sysroots/private_apt.sh), or from a
-# sources archive (--recorded FOLDER, at the versions it records). --sdl FOLDER builds that SDL
-# 1.2 source in place of Debian's. The tree is cached under
+# emscripten. emscripten's own SDL 1.2 is an emulation the game cannot use (32-bit surfaces whatever
+# is asked, no flip), and -lSDL names it: the real one is libSDL12.a here, and the sdl.pc file says
+# so. The sources come through an apt set-up of the cache's own (tools/sysroots/private_apt.sh), or
+# from a sources archive (--recorded FOLDER, at the versions it records). --sdl FOLDER builds that
+# SDL 1.2 source in place of Debian's. The tree is cached under
 # ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/web-sysroot/ by everything that goes into it (these
 # scripts, the package versions, the compiler) and records those in sources.txt.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . setup.sh
-. sysroots/private_apt.sh
-. sysroots/source_build.sh
+. tools/sysroots/private_apt.sh
+. tools/sysroots/source_build.sh
 PRIVATE_APT_NAME=web_sysroot
 say() { echo "web_sysroot: $*" >&2; }
 read_sysroot_options "$@"
@@ -43,7 +42,7 @@ llvm=$(em-config LLVM_ROOT)
 compiler=$(compiler_packages "$(command -v emcc)" "$llvm/clang" "$llvm/wasm-ld" "$llvm/llvm-ar" \
     "$(em-config BINARYEN_ROOT)/bin/wasm-opt")
 recipe=$( (
-    cd sysroots && cat web_sysroot.sh private_apt.sh source_build.sh web_sdl_canvas.patch
+    cd tools/sysroots && cat web_sysroot.sh private_apt.sh source_build.sh web_sdl_canvas.patch
     echo "$compiler"
     echo "$codename"
 ) | sha256sum | cut -c1-16)
@@ -89,7 +88,7 @@ say "SDL"
 unpack_source libsdl1.2
 (
     cd "$work/libsdl1.2"
-    quietly patch -p1 -i "$OLDPWD/sysroots/web_sdl_canvas.patch"
+    quietly patch -p1 -i "$OLDPWD/tools/sysroots/web_sdl_canvas.patch"
     quietly emconfigure ./configure --host="$HOST" --prefix=/usr --disable-shared --enable-static \
         CFLAGS="$FLAGS" --disable-audio --disable-cdrom --disable-loadso --disable-rpath \
         --enable-joystick --disable-threads --disable-video-x11 --disable-dga \

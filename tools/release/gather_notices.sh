@@ -2,15 +2,14 @@
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
 # Writes the licence texts and copyright notices of Debian source packages into a folder, for a
-# program that links them statically and so must carry their notices.
-# Usage: gather_notices.sh FOLDER DSC...
-# Each DSC is a source package's .dsc beside the files it lists, as apt-get source fetched them
-# (sysroots/private_apt.sh). FOLDER/PACKAGE/ gets Debian's copyright file of the package and the
-# licence files at the top of its upstream tarball, each checked against the .dsc's sums;
-# FOLDER/common-licenses/ the texts that those files point to in /usr/share/common-licenses, and
-# FOLDER/README.txt says which is which. The same packages give the same folder, byte for byte.
+# program that links them statically and so must carry their notices. Usage: gather_notices.sh
+# FOLDER DSC... Each DSC is a source package's .dsc beside the files it lists, as apt-get source
+# fetched them (tools/sysroots/private_apt.sh). FOLDER/PACKAGE/ gets Debian's copyright file of the
+# package and the licence files at the top of its upstream tarball, each checked against the .dsc's
+# sums; FOLDER/common-licenses/ the texts that those files point to in /usr/share/common-licenses,
+# and FOLDER/README.txt says which is which. The same packages give the same folder, byte for byte.
 set -euo pipefail
-. "$(dirname "$0")/../setup.sh"
+. "$(dirname "$0")/../../setup.sh"
 say() { echo "gather_notices: $*" >&2; }
 
 if [ $# -lt 2 ]; then

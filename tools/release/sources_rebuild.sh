@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # The rebuild.sh of a sources archive (a release writes @VERSION@ and @SCRIPT@): builds again,
 # from the archive's folder alone, what release @VERSION@ built from it, and prints its path last.
-# It unpacks the game's source beside itself, afresh, and runs its release/@SCRIPT@ on the
+# It unpacks the game's source beside itself, afresh, and runs its tools/release/@SCRIPT@ on the
 # versions and Debian sources that the archive records (sources.txt, debian/); README.txt says
 # what that takes.
 #   ./rebuild.sh                 the release's own build
@@ -37,4 +37,4 @@ tar -xzf "$here/mancala-$version.tar.gz" -C "$here"
 # Every time in a release is its commit's, which the files of the game's source carry.
 SOURCE_DATE_EPOCH=$(stat -c %Y "$source")
 export SOURCE_DATE_EPOCH
-exec "$source/release/$script" --rebuild "$here" "${options[@]}"
+exec "$source/tools/release/$script" --rebuild "$here" "${options[@]}"

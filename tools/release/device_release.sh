@@ -10,17 +10,19 @@
 # The device build (MANCALA_DEVICE=ON) programs the handheld's CPU clock and is never run here.
 # The checks run the same configuration with MANCALA_DEVICE=OFF, the clock layer being the only
 # difference:
-#   release/device_release.sh                the device build and its archive
-#   release/device_release.sh --check-build  the check build alone; prints its staged play folder
-#   release/device_release.sh --pack STAGE DIR
+#   tools/release/device_release.sh
+#       the device build and its archive
+#   tools/release/device_release.sh --check-build
+#       the check build alone; prints its staged play folder
+#   tools/release/device_release.sh --pack STAGE DIR
 #       packs a staged play folder into DIR as a release would
-#   release/device_release.sh --rebuild SOURCES [--sdl FOLDER] [--check-build]
+#   tools/release/device_release.sh --rebuild SOURCES [--sdl FOLDER] [--check-build]
 #       the device build (or the check build) from the unpacked sources archive SOURCES, at the
 #       versions it records, with SDL's source FOLDER in place of Debian's if given; prints the
 #       program's path. The archive's rebuild.sh runs it.
 # VERSION is the project's own, as --version prints it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . setup.sh
 say() { echo "device_release: $*" >&2; }
 usage() {
@@ -58,13 +60,13 @@ esac
 
 # Standard output carries only the path printed at the end.
 if [ "$mode" = rebuild ]; then
-    . sysroots/private_apt.sh
-    . sysroots/recorded_build.sh
+    . tools/sysroots/private_apt.sh
+    . tools/sysroots/recorded_build.sh
     get_recorded_pieces "$recorded"
 fi
 # shellcheck disable=SC2086
 ensure_packages $DEVICE_PACKAGES >&2
-sysroot=$(sysroots/device_sysroot.sh "${sysroot_options[@]}")
+sysroot=$(tools/sysroots/device_sysroot.sh "${sysroot_options[@]}")
 prefix=$sysroot/bin/mipsel-linux-musl-
 
 # Builds folder $1 with MANCALA_DEVICE=$2 and stages its stripped install in $1/stage; prints
@@ -116,13 +118,13 @@ pack_release() {
 
     local dscs
     mapfile -t dscs < <(recorded_dscs "$sysroot")
-    release/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
+    tools/release/gather_notices.sh "$pack/$name/notices" "${dscs[@]}"
     cp -r "$sysroot/notices/libgcc" "$pack/$name/notices/libgcc"
     mkdir -p "$pack/$name/notices/mancala"
     cp LICENSE "$pack/$name/notices/mancala/LICENSE"
     cp LICENSES/LicenseRef-Public-Domain.txt "$pack/$name/notices/mancala/font-6x10.txt"
     cp LICENSES/HPND.txt "$pack/$name/notices/mancala/font-12x24.txt"
-    sed "s/@VERSION@/$version/g" release/device_install.txt >"$pack/$name/INSTALL.txt"
+    sed "s/@VERSION@/$version/g" tools/release/device_install.txt >"$pack/$name/INSTALL.txt"
     (cd "$pack/$name" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | xargs sha256sum >../sums)
     mv "$pack/sums" "$pack/$name/SHA256SUMS"
 
@@ -132,7 +134,8 @@ pack_release() {
         "$pack/$name-sources/debian" 'gcc-*' || return 1
     cp "$sysroot/sources.txt" "$pack/$name-sources/sources.txt"
     write_source_archive "$pack/$name-sources/mancala-$version.tar.gz"
-    write_sources_readme release/device_sources.txt "$sysroot/sources.txt" "$pack/$name-sources/README.txt"
+    write_sources_readme tools/release/device_sources.txt "$sysroot/sources.txt" \
+        "$pack/$name-sources/README.txt"
     write_rebuild_script device_release.sh "$pack/$name-sources/rebuild.sh"
 
     write_fixed_tar "$pack" "$name" | gzip -9n >"$pack/$name.tar.gz"

@@ -5,12 +5,12 @@
 # whatever of SDL 2 it needs that this machine lacks, and prints the library path (two folders)
 # to put in LD_LIBRARY_PATH so that the game and its tests run on it instead of the classic SDL 1.2.
 # Nothing is installed: the packages come through an apt set-up of the cache's own
-# (sysroots/private_apt.sh) and are unpacked with dpkg-deb -x under
+# (tools/sysroots/private_apt.sh) and are unpacked with dpkg-deb -x under
 # ${XDG_CACHE_HOME:-$HOME/.cache}/mancala-dev/sdl12-compat/, one tree a set of package versions;
 # without a network the newest tree kept is used.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. sysroots/private_apt.sh
+cd "$(dirname "$0")/../.."
+. tools/sysroots/private_apt.sh
 PRIVATE_APT_NAME=sdl12_compat
 
 PACKAGE=libsdl1.2-compat

@@ -15,7 +15,7 @@
 # A tree with changes not committed, or a missing tool, stops it with a one-line reason before
 # anything is built; dist/ only ever gets whole files, all of them at the end.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . setup.sh
 top=$PWD
 stop() {
@@ -54,7 +54,7 @@ say "the source archive"
 (cd "$copy" && write_source_archive "$staged/mancala-$version.tar.gz")
 
 say "the handheld's archives (built for the device, not run)"
-(cd "$copy" && release/device_release.sh >"$work/device.log" 2>&1) || {
+(cd "$copy" && tools/release/device_release.sh >"$work/device.log" 2>&1) || {
     tail -30 "$work/device.log" >&2
     stop "the handheld's build failed"
 }
@@ -63,7 +63,7 @@ for file in "mancala-$version-mipsel.tar.gz" "mancala-$version-mipsel-sources.ta
 done
 
 say "the web bundle"
-(cd "$copy" && release/web_release.sh --pack >"$work/web.log" 2>&1) || {
+(cd "$copy" && tools/release/web_release.sh --pack >"$work/web.log" 2>&1) || {
     tail -30 "$work/web.log" >&2
     stop "the web build failed"
 }

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the release scripts' --rebuild, after setup.sh and sysroots/private_apt.sh: what
+# Sourced by the release scripts' --rebuild, after setup.sh and tools/sysroots/private_apt.sh: what
 # the build of a sources archive takes beyond the archive, at the versions its sources.txt
 # records. The sourcing script says things through its own say.
 

@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Builds the device's sysroot and prints its path: a static world for any 32-bit little-endian
-# MIPS Linux, release 1 and no floating-point unit (-march=mips32 -msoft-float). musl, libgcc's
-# integer and soft-float routines, zlib, libpng, SDL 1.2 (framebuffer console and dummy video,
-# Linux joystick, no audio) and SDL_image (PNG only) are compiled from Debian's source packages
-# with Debian's cross gcc, and sysroots/device_cxx_runtime.cpp stands in for libstdc++ (Debian's
-# libgcc.a, libstdc++.a and libc.a hold release 2 and FPU code).
-# Its bin/ holds compilers for it: MANCALA_CROSS_PREFIX=<sysroot>/bin/mipsel-linux-musl-.
-# The sources come through an apt set-up of the cache's own (sysroots/private_apt.sh), whose signed
-# indexes and hashes vouch for them, or from a sources archive (--recorded FOLDER, at the
-# versions it records; only GCC's source, which it leaves out, is fetched). --sdl FOLDER builds
-# that SDL 1.2 source in place of Debian's. The tree is cached under
-# ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/device-sysroot/ by everything that goes into it (these
-# scripts, the package versions, the compiler) and records those versions in sources.txt.
+# Builds the device's sysroot and prints its path: a static world for any 32-bit little-endian MIPS
+# Linux, release 1 and no floating-point unit (-march=mips32 -msoft-float). musl, libgcc's integer
+# and soft-float routines, zlib, libpng, SDL 1.2 (framebuffer console and dummy video, Linux
+# joystick, no audio) and SDL_image (PNG only) are compiled from Debian's source packages with
+# Debian's cross gcc, and tools/sysroots/device_cxx_runtime.cpp stands in for libstdc++ (Debian's
+# libgcc.a, libstdc++.a and libc.a hold release 2 and FPU code). Its bin/ holds compilers for it:
+# MANCALA_CROSS_PREFIX=<sysroot>/bin/mipsel-linux-musl-. The sources come through an apt set-up of
+# the cache's own (tools/sysroots/private_apt.sh), whose signed indexes and hashes vouch for them,
+# or from a sources archive (--recorded FOLDER, at the versions it records; only GCC's source, which
+# it leaves out, is fetched). --sdl FOLDER builds that SDL 1.2 source in place of Debian's. The tree
+# is cached under ${XDG_CACHE_HOME:-~/.cache}/mancala-dev/device-sysroot/ by everything that goes
+# into it (these scripts, the package versions, the compiler) and records those versions in
+# sources.txt.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . setup.sh
-. sysroots/private_apt.sh
-. sysroots/source_build.sh
+. tools/sysroots/private_apt.sh
+. tools/sysroots/source_build.sh
 PRIVATE_APT_NAME=device_sysroot
 say() { echo "device_sysroot: $*" >&2; }
 read_sysroot_options "$@"
@@ -56,7 +56,7 @@ compiler=$(compiler_packages "$(command -v "${CROSS}gcc")" "$(command -v "${CROS
     "$("${CROSS}gcc" -print-prog-name=cc1)" "$("${CROSS}g++" -print-prog-name=cc1plus)" \
     "$(command -v "${CROSS}as")" "$(command -v "${CROSS}ld")" "$cxx_include/vector")
 recipe=$( (
-    cd sysroots && cat device_sysroot.sh private_apt.sh source_build.sh device_cxx_runtime.cpp
+    cd tools/sysroots && cat device_sysroot.sh private_apt.sh source_build.sh device_cxx_runtime.cpp
     echo "$compiler"
     echo "$codename"
 ) | sha256sum | cut -c1-16)
@@ -211,7 +211,7 @@ say "libgcc's integer and soft-float routines"
 )
 
 say "C++ runtime"
-"$root/bin/$TRIPLE-g++" -std=c++17 -O2 -Wall -Wextra -c sysroots/device_cxx_runtime.cpp \
+"$root/bin/$TRIPLE-g++" -std=c++17 -O2 -Wall -Wextra -c tools/sysroots/device_cxx_runtime.cpp \
     -o "$work/cxx_runtime.o"
 "$AR" rcs "$root/usr/lib/libcxx_runtime.a" "$work/cxx_runtime.o"
 

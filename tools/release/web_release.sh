@@ -14,7 +14,7 @@
 # rebuild.sh runs it).
 # Prints dist/web's path (or the bundle's).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . setup.sh
 say() { echo "web_release: $*" >&2; }
 usage() {
@@ -39,8 +39,8 @@ case ${1:-} in
         esac
         recorded=$(cd "$OLDPWD" && realpath -e "$2")
         sysroot_options+=(--recorded "$recorded")
-        . sysroots/private_apt.sh
-        . sysroots/recorded_build.sh
+        . tools/sysroots/private_apt.sh
+        . tools/sysroots/recorded_build.sh
         get_recorded_pieces "$recorded"
         ;;
     *) usage ;;
@@ -49,7 +49,7 @@ esac
 # Standard output carries only the path printed at the end.
 ensure_packages $WEB_PACKAGES >&2
 export NODE_PATH=/usr/share/nodejs
-sysroot=$(sysroots/web_sysroot.sh "${sysroot_options[@]}")
+sysroot=$(tools/sysroots/web_sysroot.sh "${sysroot_options[@]}")
 version=$(project_version)
 
 # Packs the sources archive of the web's program into folder $1 (made if missing), with its
@@ -64,9 +64,10 @@ pack_sources() {
         return 1
     cp "$sysroot/sources.txt" "$pack/$name/sources.txt"
     # What the sysroot's build changes in Debian's sources and how it configures them.
-    (cd sysroots && cp web_sdl_canvas.patch web_sysroot.sh source_build.sh "$pack/$name/recipe/")
+    (cd tools/sysroots && cp web_sdl_canvas.patch web_sysroot.sh source_build.sh "$pack/$name/recipe/")
     write_source_archive "$pack/$name/mancala-$version.tar.gz"
-    write_sources_readme release/web_sources.txt "$sysroot/sources.txt" "$pack/$name/README.txt"
+    write_sources_readme tools/release/web_sources.txt "$sysroot/sources.txt" \
+        "$pack/$name/README.txt"
     write_rebuild_script web_release.sh "$pack/$name/rebuild.sh"
     # Its members are compressed already.
     write_fixed_tar "$pack" "$name" >"$pack/$name.tar"
@@ -117,7 +118,7 @@ grep -qF "\"package_uuid\":\"$uuid\"" "$out/mancala.js" ||
     { say "mancala.js names its data in a way this script does not know"; exit 1; }
 # The sysroot's libraries are linked in, and emscripten's C and C++ runtime with them.
 mapfile -t dscs < <(recorded_dscs "$sysroot")
-release/gather_notices.sh "$out/notices" "${dscs[@]}"
+tools/release/gather_notices.sh "$out/notices" "${dscs[@]}"
 mkdir -p "$out/notices/mancala" "$out/notices/emscripten"
 cp LICENSE "$out/notices/mancala/LICENSE"
 cp LICENSES/LicenseRef-Public-Domain.txt "$out/notices/mancala/font-6x10.txt"
@@ -132,7 +133,7 @@ cp /usr/share/doc/emscripten/copyright "$out/notices/emscripten/debian-copyright
     echo "mancala-$version-web-sources.tar, beside this release's mancala-$version-web.tar.gz."
 } >>"$out/notices/README.txt"
 # The worker keeps the bundle's files for visits without a network, each by its sum.
-release/stamp_web_worker.sh "$out"
+tools/release/stamp_web_worker.sh "$out"
 sizes=$(cd "$out" && for f in mancala.wasm mancala.js mancala.data; do
     printf '%s %s KB, ' "$f" "$(($(gzip -9c "$f" | wc -c) / 1024))"
 done)

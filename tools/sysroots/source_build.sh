@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Sourced by the sysroot scripts after setup.sh and sysroots/private_apt.sh: building Debian's
+# Sourced by the sysroot scripts after setup.sh and tools/sysroots/private_apt.sh: building Debian's
 # source packages into a cached tree, from today's archive or from the record of a sources
 # archive (read_sysroot_options). The sourcing script sets cache, downloads (where the fetched
 # files stay) and recipe, and says things through its own say; begin_tree sets work (the build

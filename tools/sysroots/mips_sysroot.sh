@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: the Mancala maintainers
 # SPDX-License-Identifier: MIT
-# Builds a sysroot of Debian's mipsel libraries for the whole game (SDL 1.2, SDL_image, libpng,
-# zlib and what they need at run time) and prints its path.
-# Usage: sysroots/mips_sysroot.sh [folder]   (default build-sysroot-mipsel/)
-# The packages come through an apt set-up of the folder's own (sysroots/private_apt.sh) and are
-# unpacked with dpkg-deb -x: the system's apt and dpkg state never change. A sysroot of the same
-# package list is reused.
+# Builds a sysroot of Debian's mipsel libraries for the whole game (SDL 1.2, SDL_image, libpng, zlib
+# and what they need at run time) and prints its path. Usage: tools/sysroots/mips_sysroot.sh
+# [folder] (default build-sysroot-mipsel/) The packages come through an apt set-up of the folder's
+# own (tools/sysroots/private_apt.sh) and are unpacked with dpkg-deb -x: the system's apt and dpkg
+# state never change. A sysroot of the same package list is reused.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 ARCH=mipsel
 # The run-time closure of these is taken; libstdc++6 brings libc6 and libgcc-s1, which the
@@ -25,7 +24,7 @@ stamp=$sysroot/.packages
 
 say() { echo "mips_sysroot: $*" >&2; }
 
-. sysroots/private_apt.sh
+. tools/sysroots/private_apt.sh
 PRIVATE_APT_NAME=mips_sysroot
 codename=$(private_apt_codename)
 wanted="$ARCH $codename runtime: $RUNTIME_PACKAGES dev: $DEV_PACKAGES"
