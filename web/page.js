@@ -24,6 +24,8 @@ const TAP_SLOP = 12;
 // no scale of the screen leaves room for the others.
 const BUTTON_SIZES = [[56, 48, 40], [34, 28, 24]];
 const TEXT_SIZES = [15, 13, 12];
+// Smaller text only where the others leave no room for the screen at a CSS pixel a pixel.
+const SMALL_TEXT_SIZES = [11, 10];
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -75,8 +77,15 @@ function fit_canvas() {
   main.classList.toggle('padded', !pad.hidden);
   main.classList.toggle('beside', size.width > size.height);
   const most = Math.floor(Math.min(size.width / SCREEN_WIDTH, size.height / SCREEN_HEIGHT) * ratio);
-  // Never under one CSS pixel a pixel of the screen.
-  const least = Math.ceil(ratio);
+  // At least a CSS pixel a pixel of the screen, with smaller text if need be; fewer device
+  // pixels only where even that does not fit (a small window at a fractional ratio).
+  const css_pixel = Math.ceil(ratio);
+  const tiers = [
+    { largest: Math.max(most, css_pixel), least: css_pixel, texts: TEXT_SIZES },
+    { largest: Math.max(most, css_pixel), least: css_pixel, texts: SMALL_TEXT_SIZES },
+    { largest: Math.min(most, css_pixel - 1), least: 1,
+      texts: TEXT_SIZES.concat(SMALL_TEXT_SIZES) },
+  ];
   const apply = (device, button, text) => {
     canvas.style.width = SCREEN_WIDTH * device / ratio + 'px';
     canvas.style.height = SCREEN_HEIGHT * device / ratio + 'px';
@@ -84,15 +93,16 @@ function fit_canvas() {
     main.style.setProperty('--text', text + 'px');
   };
   const groups = pad.hidden ? [[0]] : BUTTON_SIZES;
-  for (const buttons of groups)
-    for (let device = Math.max(most, least); device >= least; --device)
-      for (const text of TEXT_SIZES)
-        for (const button of buttons) {
-          apply(device, button, text);
-          if (page_fits())
-            return;
-        }
-  apply(least, groups[groups.length - 1].slice(-1)[0], TEXT_SIZES[TEXT_SIZES.length - 1]);
+  for (const tier of tiers)
+    for (const buttons of groups)
+      for (let device = tier.largest; device >= tier.least; --device)
+        for (const text of tier.texts)
+          for (const button of buttons) {
+            apply(device, button, text);
+            if (page_fits())
+              return;
+          }
+  apply(1, groups[groups.length - 1].slice(-1)[0], SMALL_TEXT_SIZES[SMALL_TEXT_SIZES.length - 1]);
 }
 
 // Keys, and the presses of the pointer, go to the game in the order they happened; the game's

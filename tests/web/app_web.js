@@ -368,43 +368,59 @@ function measure_layout() {
   };
 }
 
+// Phones' and desktops' windows, in CSS pixels, each also turned the other way, at the device
+// pixel ratios of phones and desktops, with a touch screen and without.
+const LAYOUT_SIZES = [
+  [320, 480], [360, 640], [375, 667], [360, 800], [390, 844], [412, 915], [768, 1024],
+  [800, 600], [1280, 800], [1920, 1080],
+].flatMap(([width, height]) => [[width, height], [height, width]]);
+const LAYOUT_RATIOS = [1, 1.25, 1.5, 2, 2.625, 2.75, 3];
+
+// What is wrong with the page as it lies in its window, if anything.
+function layout_failures(shown, touch) {
+  const failures = [];
+  if (shown.scrolls)
+    failures.push('the page scrolls');
+  if (shown.outside.length)
+    failures.push(`outside the window: ${shown.outside.join(', ')}`);
+  if (shown.pad !== touch)
+    failures.push(touch ? 'no touch buttons' : 'touch buttons without a touch screen');
+  if (touch && !shown.round.every(Boolean))
+    failures.push('A and B are not round');
+  // CSS pixels of a third lay out a hair off.
+  const whole_scale = Math.round(shown.device_scale);
+  if (Math.abs(shown.device_scale - whole_scale) > 0.01 || whole_scale < 1)
+    failures.push(`the screen is at ${shown.device_scale} device pixels a pixel`);
+  if (shown.larger_fits)
+    failures.push('the next whole scale would fit');
+  if (!shown.hint.includes(touch ? 'Touch' : 'Left Ctrl'))
+    failures.push(`the hint speaks of the wrong input: ${shown.hint}`);
+  return failures;
+}
+
+// One page for each ratio, with and without touch, resized to every size in turn.
 async function check_layouts(browser, url, log) {
-  const cases = [
-    { width: 844, height: 390, touch: true }, { width: 390, height: 844, touch: true },
-    { width: 320, height: 480, touch: true }, { width: 480, height: 320, touch: true },
-    { width: 1024, height: 768, touch: true }, { width: 844, height: 390, touch: true, ratio: 3 },
-    { width: 1280, height: 800, touch: false }, { width: 800, height: 600, touch: false },
-  ];
-  for (const c of cases) {
-    const what =
-        `${c.width}x${c.height}${c.touch ? ' touch' : ''}${c.ratio ? ` at ${c.ratio}x` : ''}`;
-    const page = await open_page(browser, url, log, {
-      width: c.width, height: c.height, hasTouch: c.touch, isMobile: c.touch,
-      deviceScaleFactor: c.ratio || 1,
-    });
-    await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
-    const shown = await page.evaluate(measure_layout);
-    await page.close();
-    const failures = [];
-    if (shown.scrolls)
-      failures.push('the page scrolls');
-    if (shown.outside.length)
-      failures.push(`outside the window: ${shown.outside.join(', ')}`);
-    if (shown.pad !== c.touch)
-      failures.push(c.touch ? 'no touch buttons' : 'touch buttons without a touch screen');
-    if (c.touch && !shown.round.every(Boolean))
-      failures.push('A and B are not round');
-    // CSS pixels of a third lay out a hair off.
-    const off_whole = Math.abs(shown.device_scale - Math.round(shown.device_scale));
-    if (off_whole > 0.01 || shown.device_scale < 1)
-      failures.push(`the screen is at ${shown.device_scale} device pixels a pixel`);
-    if (shown.larger_fits)
-      failures.push('the next whole scale would fit');
-    if (!shown.hint.includes(c.touch ? 'Touch' : 'Left Ctrl'))
-      failures.push(`the hint speaks of the wrong input: ${shown.hint}`);
-    if (failures.length)
-      throw new Error(`${what}: ${failures.join('; ')}`);
-  }
+  const failures = [];
+  for (const touch of [true, false])
+    for (const ratio of LAYOUT_RATIOS) {
+      const viewport = ([width, height]) =>
+        ({ width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: ratio });
+      const page = await open_page(browser, url, log, viewport(LAYOUT_SIZES[0]));
+      await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
+      for (const size of LAYOUT_SIZES) {
+        await page.setViewport(viewport(size));
+        // The page fits itself to the window on its resize, which comes by the next frame.
+        await page.evaluate(() => new Promise(resolve =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const wrong = layout_failures(await page.evaluate(measure_layout), touch);
+        if (wrong.length)
+          failures.push(`${size.join('x')}${touch ? ' touch' : ''} at ${ratio}x: ` +
+                        wrong.join('; '));
+      }
+      await page.close();
+    }
+  if (failures.length)
+    throw new Error(failures.join('\n'));
 }
 
 async function focused(page) {
