@@ -209,16 +209,25 @@ function screen_point(event) {
   };
 }
 
-// A mouse presses at once. A touch is a tap only once it ends where it began and alone, so
+// A mouse presses at once, and its release comes to the canvas wherever it is let go (the canvas
+// captures it): a release lost off the canvas would leave the button down for the game, which
+// then takes no further press. A touch is a tap only once it ends where it began and alone, so
 // that pinching to zoom plays nothing.
-let mouse_down = false;
+let mouse_down = null; // where the held press went down
 let tap = null;
+function release_mouse(point) {
+  if (mouse_down) {
+    send_pointer(point || mouse_down, false);
+    mouse_down = null;
+  }
+}
 canvas.addEventListener('pointerdown', event => {
   canvas.focus({ preventScroll: true });
   if (event.pointerType !== 'touch') {
     if (event.button === 0 && !mouse_down) {
-      mouse_down = true;
-      send_pointer(screen_point(event), true);
+      mouse_down = screen_point(event);
+      canvas.setPointerCapture(event.pointerId);
+      send_pointer(mouse_down, true);
     }
     return;
   }
@@ -233,10 +242,10 @@ canvas.addEventListener('pointermove', event => {
 });
 function end_pointer(event) {
   if (event.pointerType !== 'touch') {
-    if (mouse_down && event.button === 0) {
-      mouse_down = false;
-      send_pointer(screen_point(event), false);
-    }
+    if (event.type === 'pointercancel')
+      release_mouse();
+    else if (event.button === 0)
+      release_mouse(screen_point(event));
     return;
   }
   if (tap && event.pointerId === tap.id && event.type === 'pointerup') {
@@ -247,6 +256,11 @@ function end_pointer(event) {
 }
 canvas.addEventListener('pointerup', end_pointer);
 canvas.addEventListener('pointercancel', end_pointer);
+canvas.addEventListener('lostpointercapture', event => {
+  if (event.pointerType !== 'touch')
+    release_mouse();
+});
+window.addEventListener('blur', () => release_mouse());
 canvas.addEventListener('contextmenu', event => event.preventDefault());
 
 // Each touch of a button is a key down and its release a key up, so holding repeats. Activated

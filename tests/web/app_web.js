@@ -60,6 +60,13 @@ function expect_keys_screen(shown, name, what) {
     throw new Error(`${what}: the screen ${name} differs from the one the keys gave`);
 }
 
+// Waits for the screen to settle and holds it to the keys' screen name; what says whose it is.
+async function expect_settled(page, name, what) {
+  const shown = await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS)
+      .catch(error => { throw new Error(`${what}: ${error.message}`); });
+  expect_keys_screen(shown, name, what);
+}
+
 async function open_page(browser, url, log, viewport, before_load) {
   const page = await browser.newPage();
   if (before_load)
@@ -77,11 +84,16 @@ async function until(page, condition, what, ...args) {
       .catch(() => { throw new Error(`waiting for ${what}`); });
 }
 
+// Where a point of the game's screen is in the page.
+async function page_point(page, point) {
+  const box = await (await page.$('#screen')).boundingBox();
+  return [box.x + (point.x + 0.5) * box.width / SCREEN_WIDTH,
+          box.y + (point.y + 0.5) * box.height / SCREEN_HEIGHT];
+}
+
 // Touches a point of the game's screen, in the screen's own pixels.
 async function touch_screen_at(page, point) {
-  const box = await (await page.$('#screen')).boundingBox();
-  await page.touchscreen.tap(box.x + (point.x + 0.5) * box.width / SCREEN_WIDTH,
-                             box.y + (point.y + 0.5) * box.height / SCREEN_HEIGHT);
+  await page.touchscreen.tap(...await page_point(page, point));
 }
 
 async function check_taps(browser, url, log) {
@@ -427,13 +439,54 @@ async function focused(page) {
   return page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
 }
 
+// The point of the line the keys' screen name shows chosen and before does not, in the screen's
+// pixels: a pixel of its label in the chosen colour.
+function line_chosen(name, before) {
+  const shown = keys_screen(name), earlier = keys_screen(before);
+  const chosen = (screen, i) => screen[i] === 0 && screen[i + 1] === 255 && screen[i + 2] === 255;
+  for (let i = 0; i < shown.length; i += 3)
+    if (chosen(shown, i) && !chosen(earlier, i))
+      return { x: (i / 3) % SCREEN_WIDTH, y: Math.floor(i / 3 / SCREEN_WIDTH) };
+  throw new Error(`the screen ${name} chooses no line that ${before} does not`);
+}
+
+// A press of the mouse on a menu line, let go off the screen, chooses the line; the click after
+// it is the game's too, however the press ended.
+async function check_mouse_let_go_off_the_screen(browser, url, log) {
+  const page = await open_page(browser, url, log, DESKTOP);
+  await page.evaluate(() => document.getElementById('screen').addEventListener(
+      'pointerdown', event => { window.last_pointer = event.pointerId; }));
+  await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
+  await page.focus('#screen');
+  await page.keyboard.press('Enter');
+  await expect_settled(page, 'menu', 'mouse');
+  const save_config = await page_point(page, line_chosen('menu-save-config', 'menu'));
+  const exit = await page_point(page, line_chosen('menu-exit', 'menu-save-config'));
+  const endings = [
+    ['let go off the screen', async () => {}],
+    ['whose capture was lost', () => page.evaluate(() =>
+      document.getElementById('screen').releasePointerCapture(window.last_pointer))],
+  ];
+  for (const [how, meanwhile] of endings) {
+    await page.mouse.move(...save_config);
+    await page.mouse.down();
+    await expect_settled(page, 'menu-save-config', `a press ${how}`);
+    await page.mouse.move(save_config[0] + 4, save_config[1]); // the capture takes hold
+    await meanwhile();
+    await page.mouse.move(3, 3); // the page's margin
+    await page.mouse.up();
+    await page.mouse.click(...exit);
+    await expect_settled(page, 'menu-exit', `the click after a press ${how}`);
+  }
+}
+
 async function check_keyboard_and_names(browser, url, log) {
   const page = await open_page(browser, url, log, DESKTOP);
   await page.focus('#screen');
   await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
   const menu_step = (key, name) => async () => {
     await page.keyboard.press(key);
-    expect_keys_screen(await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS), name, 'keyboard');
+    await expect_settled(page, name, `keyboard ${key}`);
   };
   await menu_step('Enter', 'menu')();
   // Shift+Tab leaves the game; the menu's Left Shift would have left the menu too.
@@ -508,6 +561,7 @@ run_check(chromium, site, out_dir, mode, async (browser, url, log, server) => {
   else {
     await check_manifest(browser, url, log);
     await check_layouts(browser, url, log);
+    await check_mouse_let_go_off_the_screen(browser, url, log);
     await check_keyboard_and_names(browser, url, log);
   }
 });
