@@ -308,6 +308,7 @@ document.addEventListener('click', event => {
     canvas.focus({ preventScroll: true });
 });
 
+// The keys stay the game's after a toggle: on the button, Enter and Space would toggle again.
 const fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled) {
   fullscreen.hidden = false;
@@ -316,9 +317,11 @@ if (document.fullscreenEnabled) {
       document.exitFullscreen();
     else
       document.documentElement.requestFullscreen().catch(() => {});
+    canvas.focus({ preventScroll: true });
   });
   document.addEventListener('fullscreenchange', () => {
     fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    canvas.focus({ preventScroll: true });
   });
 }
 

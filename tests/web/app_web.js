@@ -510,6 +510,17 @@ async function check_keyboard_and_names(browser, url, log) {
     throw new Error('Tab from the help link did not go on to the next link');
   await page.mouse.click(3, 3);
   await menu_step('ArrowDown', 'menu-exit')();
+  // The keys go to the game after "Full screen" and after leaving it, not to the button.
+  for (const [key, name, full] of [['ArrowDown', 'menu-game-mode', true],
+                                   ['ArrowRight', 'human-vs-human', false]]) {
+    await page.click('#fullscreen');
+    await until(page, full => !!document.fullscreenElement === full,
+                `the page to ${full ? 'go to' : 'leave'} full screen`, full);
+    const keys_to = await focused(page);
+    if (keys_to !== 'screen')
+      throw new Error(`${full ? 'in' : 'out of'} full screen the keys go to ${keys_to}`);
+    await menu_step(key, name)();
+  }
 
   const names = await page.evaluate(() => {
     const live = element => !!element.closest('[aria-live], [role=status], [role=alert]');
