@@ -462,11 +462,17 @@ function keep_for_offline() {
       return;
     document.getElementById('update').hidden = false;
     document.getElementById('reload').onclick = () => {
+      // Another tab may have taken it over already; then the reload is all that is left.
+      if (worker.state !== 'installed') {
+        location.reload();
+        return;
+      }
       asked_for_update = true;
       worker.postMessage('take over');
     };
     fit_canvas();
   };
+  // The change another tab asked for leaves the offer here as it is, for the player to take.
   workers.addEventListener('controllerchange', () => {
     if (asked_for_update)
       location.reload();

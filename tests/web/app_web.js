@@ -281,18 +281,30 @@ async function check_offline(browser, url, log, server) {
         caught.caches.join() !== first.caches.join())
       throw new Error('a server caught between two releases changed what the page is served');
 
+    // A second tab, which the first takes the new release from under.
+    const other = await open_page(browser, url, log, PHONE);
+    await until(other, () => !!navigator.serviceWorker.controller, 'the second tab\'s worker');
     server.folder = next;
     await page.reload({ waitUntil: 'load' });
     await look_for_update(page);
-    await until(page, () => !document.getElementById('update').hidden,
-                'the offer of the new release');
+    for (const [tab, which] of [[page, 'first'], [other, 'second']])
+      await until(tab, () => !document.getElementById('update').hidden,
+                  `the offer of the new release in the ${which} tab`);
     if ((await served(page)).css.includes('next release'))
       throw new Error('the page took a file of the new release before the reload');
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reload')]);
-    const taken = await served(page);
-    if (!taken.css.includes('next release') || taken.caches.length !== 1 ||
-        taken.caches[0] === first.caches[0])
-      throw new Error('the reload did not take the new release alone');
+    for (const [tab, which] of [[page, 'first'], [other, 'second']]) {
+      await tab.bringToFront(); // a hidden tab takes no clicks
+      await Promise.all([
+        tab.waitForNavigation({ waitUntil: 'load', timeout: WAIT_TIMEOUT_MS }),
+        tab.click('#reload'),
+      ]).catch(() => { throw new Error(`the ${which} tab's "Reload to play it" did not reload`); });
+      const taken = await served(tab);
+      if (!taken.css.includes('next release') || taken.caches.length !== 1 ||
+          taken.caches[0] === first.caches[0])
+        throw new Error(`the ${which} tab's reload did not take the new release alone`);
+    }
+    await other.close();
+    await page.bringToFront();
 
     await server.close_all();
     await page.reload({ waitUntil: 'load' });
