@@ -6,13 +6,17 @@
 // taps plays the board check's flow on a phone's touch screen with every play of a pit a touch
 // of that pit, and the cursor moves that led to it left out; every screen must be the keys' and
 // the page must show no frame of the game once it has ended. gamepad plays the flow's opening
-// on a gamepad stubbed through navigator.getGamepads. offline installs the page, takes it from
-// a server caught between two releases (which must change nothing) and then from the next
-// release (offered, then taken on a reload), and plays it with the network gone. page checks
-// the manifest and its icons; on phones and desktops of several sizes, that nothing scrolls,
-// every button is inside the window, A and B are round and the screen has the largest whole
-// scale that fits; the keys that leave the game and the clicks that bring it back; the names
-// the page gives its buttons, canvas and sentences; and which gestures it leaves the browser.
+// on a gamepad stubbed through navigator.getGamepads, and lets go of what the pad held once the
+// tab is hidden. offline installs the page, takes it from a server caught between two releases
+// (which must change nothing) and then from the next release (offered in two tabs, taken by the
+// reload of one and then by that of the other), and plays it with the network gone. page checks
+// the manifest and its icons; on phones and desktops of many sizes in both orientations, at the
+// usual device pixel ratios, with a touch screen and without, that nothing scrolls, every
+// button is inside the window, A and B are round and the screen has the largest whole scale
+// that fits; that a press of the mouse let go off the screen leaves the next click the game's;
+// the keys that leave the game, the clicks that bring it back and the keys after "Full screen";
+// the names the page gives its buttons, canvas and sentences; and which gestures it leaves the
+// browser.
 // Exits non-zero, saying why, on any failure.
 'use strict';
 const { execFileSync } = require('child_process');
@@ -149,7 +153,7 @@ const PAD_CODES = {
   stick_down: 'ArrowDown', stick_right: 'ArrowRight',
 };
 
-async function hold_pad(page, part, held) {
+async function set_pad(page, part, held) {
   await page.evaluate((control, held) => {
     if (control.axis !== undefined)
       window.stub_pad.axes[control.axis] = held ? control.lean : 0;
@@ -157,6 +161,10 @@ async function hold_pad(page, part, held) {
       Object.assign(window.stub_pad.buttons[control.button],
                     { pressed: held, value: held ? 1 : 0 });
   }, PAD[part], held);
+}
+
+async function hold_pad(page, part, held) {
+  await set_pad(page, part, held);
   // The page reads the pad once a frame; the key is down, or up, once it has.
   await until(page, (code, held) => pad_codes.has(code) === held,
               `the page to read the pad's ${part}`, PAD_CODES[part], held);
@@ -210,6 +218,15 @@ async function check_gamepad(browser, url, log) {
   await hold_pad(page, 'stick_right', false);
   if (!repeated)
     throw new Error('the stick held to the right did not repeat');
+  // A hidden tab reads no pad: what the pad held as the tab went is let go.
+  await hold_pad(page, 'right', true);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await until(page, () => !holders.get('ArrowRight').has('gamepad'),
+              'the pad\'s Right to be let go in a hidden tab');
+  await set_pad(page, 'right', false);
+  await page.bringToFront();
+  await other.close();
   // Up to 8 stones, however far the repeat went, then the game and its first move.
   let shown = await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS);
   for (let presses = 0; !shown.equals(keys_screen('stones-8')); ++presses) {
