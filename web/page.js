@@ -141,7 +141,7 @@ function send_pointer(point, pressed) {
 }
 
 // Left Shift waits for the next key: with Tab it is the browser's Shift+Tab and never reaches
-// the game, which would read it as leaving the menu without its changes.
+// the game, which would read it as leaving the menu without its changes (docs/quirks.md).
 let shift = 'up'; // 'up', 'waiting' or 'sent'
 function send_waiting_shift() {
   if (shift === 'waiting') {
