@@ -34,13 +34,14 @@ processes_in_place() {
 }
 
 say "started the check (its log: $place/check.log)"
-until processes_in_place | grep -q ':Xvfb$'; do
+# grep reads it all: cut short, the list would fail under pipefail.
+until processes_in_place | grep ':Xvfb$' >/dev/null; do
     kill -0 "$check" 2>/dev/null || {
         status=0
         wait "$check" || status=$?
         fail "the check ended (status $status) before it could be stopped: $(tail -n 5 "$place/check.log")"
     }
-    sleep 1
+    sleep 0.2
 done
 say "stopping it while these run in its chroot: $(processes_in_place | tr '\n' ' ')"
 kill -TERM "$check"
