@@ -515,7 +515,7 @@ async function check_keyboard_and_names(browser, url, log) {
   await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
   const menu_step = (key, name) => async () => {
     await page.keyboard.press(key);
-    await expect_settled(page, name, `keyboard ${key}`);
+    await expect_settled(page, name, 'keyboard');
   };
   await menu_step('Enter', 'menu')();
   // Shift+Tab leaves the game; the menu's Left Shift would have left the menu too.
