@@ -69,6 +69,18 @@ function read_pads() {
     requestAnimationFrame(read_pads);
 }
 
+// A hidden tab runs no frames, so a pad held as it went would stay held: its keys are let go, and
+// the next frame that reads the pad takes them again.
+function release_pad() {
+  release_keys_of('gamepad');
+  pad_codes = new Set();
+}
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden)
+    release_pad();
+});
+window.addEventListener('blur', release_pad);
+
 window.addEventListener('gamepadconnected', () => {
   const words = document.getElementById('gamepad-hint');
   if (words.hidden) {

@@ -24,6 +24,8 @@ const TAP_SLOP = 12;
 // no scale of the screen leaves room for the others.
 const BUTTON_SIZES = [[56, 48, 40], [34, 28, 24]];
 const TEXT_SIZES = [15, 13, 12];
+// Smaller text only where the others leave no room for the screen at a CSS pixel a pixel.
+const SMALL_TEXT_SIZES = [11, 10];
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -75,8 +77,15 @@ function fit_canvas() {
   main.classList.toggle('padded', !pad.hidden);
   main.classList.toggle('beside', size.width > size.height);
   const most = Math.floor(Math.min(size.width / SCREEN_WIDTH, size.height / SCREEN_HEIGHT) * ratio);
-  // Never under one CSS pixel a pixel of the screen.
-  const least = Math.ceil(ratio);
+  // At least a CSS pixel a pixel of the screen, with smaller text if need be; fewer device
+  // pixels only where even that does not fit (a small window at a fractional ratio).
+  const css_pixel = Math.ceil(ratio);
+  const tiers = [
+    { largest: Math.max(most, css_pixel), least: css_pixel, texts: TEXT_SIZES },
+    { largest: Math.max(most, css_pixel), least: css_pixel, texts: SMALL_TEXT_SIZES },
+    { largest: Math.min(most, css_pixel - 1), least: 1,
+      texts: TEXT_SIZES.concat(SMALL_TEXT_SIZES) },
+  ];
   const apply = (device, button, text) => {
     canvas.style.width = SCREEN_WIDTH * device / ratio + 'px';
     canvas.style.height = SCREEN_HEIGHT * device / ratio + 'px';
@@ -84,15 +93,16 @@ function fit_canvas() {
     main.style.setProperty('--text', text + 'px');
   };
   const groups = pad.hidden ? [[0]] : BUTTON_SIZES;
-  for (const buttons of groups)
-    for (let device = Math.max(most, least); device >= least; --device)
-      for (const text of TEXT_SIZES)
-        for (const button of buttons) {
-          apply(device, button, text);
-          if (page_fits())
-            return;
-        }
-  apply(least, groups[groups.length - 1].slice(-1)[0], TEXT_SIZES[TEXT_SIZES.length - 1]);
+  for (const tier of tiers)
+    for (const buttons of groups)
+      for (let device = tier.largest; device >= tier.least; --device)
+        for (const text of tier.texts)
+          for (const button of buttons) {
+            apply(device, button, text);
+            if (page_fits())
+              return;
+          }
+  apply(1, groups[groups.length - 1].slice(-1)[0], SMALL_TEXT_SIZES[SMALL_TEXT_SIZES.length - 1]);
 }
 
 // Keys, and the presses of the pointer, go to the game in the order they happened; the game's
@@ -131,7 +141,7 @@ function send_pointer(point, pressed) {
 }
 
 // Left Shift waits for the next key: with Tab it is the browser's Shift+Tab and never reaches
-// the game, which would read it as leaving the menu without its changes.
+// the game, which would read it as leaving the menu without its changes (docs/quirks.md).
 let shift = 'up'; // 'up', 'waiting' or 'sent'
 function send_waiting_shift() {
   if (shift === 'waiting') {
@@ -199,16 +209,25 @@ function screen_point(event) {
   };
 }
 
-// A mouse presses at once. A touch is a tap only once it ends where it began and alone, so
+// A mouse presses at once, and its release comes to the canvas wherever it is let go (the canvas
+// captures it): a release lost off the canvas would leave the button down for the game, which
+// then takes no further press. A touch is a tap only once it ends where it began and alone, so
 // that pinching to zoom plays nothing.
-let mouse_down = false;
+let mouse_down = null; // where the held press went down
 let tap = null;
+function release_mouse(point) {
+  if (mouse_down) {
+    send_pointer(point || mouse_down, false);
+    mouse_down = null;
+  }
+}
 canvas.addEventListener('pointerdown', event => {
   canvas.focus({ preventScroll: true });
   if (event.pointerType !== 'touch') {
     if (event.button === 0 && !mouse_down) {
-      mouse_down = true;
-      send_pointer(screen_point(event), true);
+      mouse_down = screen_point(event);
+      canvas.setPointerCapture(event.pointerId);
+      send_pointer(mouse_down, true);
     }
     return;
   }
@@ -223,10 +242,10 @@ canvas.addEventListener('pointermove', event => {
 });
 function end_pointer(event) {
   if (event.pointerType !== 'touch') {
-    if (mouse_down && event.button === 0) {
-      mouse_down = false;
-      send_pointer(screen_point(event), false);
-    }
+    if (event.type === 'pointercancel')
+      release_mouse();
+    else if (event.button === 0)
+      release_mouse(screen_point(event));
     return;
   }
   if (tap && event.pointerId === tap.id && event.type === 'pointerup') {
@@ -237,6 +256,11 @@ function end_pointer(event) {
 }
 canvas.addEventListener('pointerup', end_pointer);
 canvas.addEventListener('pointercancel', end_pointer);
+canvas.addEventListener('lostpointercapture', event => {
+  if (event.pointerType !== 'touch')
+    release_mouse();
+});
+window.addEventListener('blur', () => release_mouse());
 canvas.addEventListener('contextmenu', event => event.preventDefault());
 
 // Each touch of a button is a key down and its release a key up, so holding repeats. Activated
@@ -284,6 +308,7 @@ document.addEventListener('click', event => {
     canvas.focus({ preventScroll: true });
 });
 
+// The keys stay the game's after a toggle: on the button, Enter and Space would toggle again.
 const fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled) {
   fullscreen.hidden = false;
@@ -292,9 +317,11 @@ if (document.fullscreenEnabled) {
       document.exitFullscreen();
     else
       document.documentElement.requestFullscreen().catch(() => {});
+    canvas.focus({ preventScroll: true });
   });
   document.addEventListener('fullscreenchange', () => {
     fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    canvas.focus({ preventScroll: true });
   });
 }
 
@@ -435,11 +462,17 @@ function keep_for_offline() {
       return;
     document.getElementById('update').hidden = false;
     document.getElementById('reload').onclick = () => {
+      // Another tab may have taken it over already; then the reload is all that is left.
+      if (worker.state !== 'installed') {
+        location.reload();
+        return;
+      }
       asked_for_update = true;
       worker.postMessage('take over');
     };
     fit_canvas();
   };
+  // The change another tab asked for leaves the offer here as it is, for the player to take.
   workers.addEventListener('controllerchange', () => {
     if (asked_for_update)
       location.reload();

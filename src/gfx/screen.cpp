@@ -152,8 +152,12 @@ int open_screen() {
     if (!screen)
         return 0;
     set_pointer_scale(window_scale);
-    // A desktop window may be played with the mouse; the device has no pointer to show.
+    // A desktop window may be played with the mouse; the device has no pointer to show
+    // (docs/quirks.md).
     SDL_ShowCursor(driver_shows_a_window() ? SDL_ENABLE : SDL_DISABLE);
+    // Nothing reads the pointer's motion (a press carries its own place), and motion piled up
+    // during a pause would fill SDL's queue and push out later events, a key's release among them.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_WM_SetCaption("Mancala", "Mancala"); // names the window on a desktop; the device has none
     return 1;
 }

@@ -221,6 +221,19 @@ void press_together(const game_process &game, const std::vector<std::string> &ke
     run_xdotool(game, up);
 }
 
+void hold_key(const game_process &game, const std::string &key, bool down) {
+    run_xdotool(game, (down ? "keydown " : "keyup ") + key);
+}
+
+void move_pointer(const game_process &game, const std::vector<std::pair<int, int>> &points) {
+    std::string moves;
+    for (const auto &[x, y] : points)
+        moves += " mousemove --window " + game.window + " " + std::to_string(x) + " " +
+                 std::to_string(y);
+    if (!moves.empty())
+        run_xdotool(game, moves);
+}
+
 void click(const game_process &game, int x, int y) {
     run_xdotool(game, "mousemove --window " + game.window + " " + std::to_string(x) + " " +
                           std::to_string(y) + " click 1");

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_png.h"
@@ -63,8 +64,13 @@ bool focus_game_window(game_process &game);
 // xdotool key names: "Return", "Control_L", "Alt_L", "Escape", "Left", "Shift_L", ...
 void press(const game_process &game, const std::string &key);
 void press_together(const game_process &game, const std::vector<std::string> &keys);
+// Holds key down, or lets it go.
+void hold_key(const game_process &game, const std::string &key, bool down);
 // Clicks the main mouse button at (x, y) of the game's window (after focus_game_window).
 void click(const game_process &game, int x, int y);
+// Moves the pointer over the game's window to each point in turn, as fast as the X server takes
+// it, without a click.
+void move_pointer(const game_process &game, const std::vector<std::pair<int, int>> &points);
 
 // Asks the game to end the way a launcher or a shutdown does.
 void send_signal(const game_process &game, int signal_number);

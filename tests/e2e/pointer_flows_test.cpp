@@ -10,6 +10,7 @@
 #include "e2e/game_flow.h"
 #include "e2e/settled_screen.h"
 #include "game/game_state.h"
+#include "ui/settings_menu.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ constexpr int MENU_QUIET_MS = 300;
 constexpr int MOVE_QUIET_MS = 800;
 constexpr int CHANGE_TIMEOUT_MS = 15000;
 constexpr int SETTLE_TIMEOUT_MS = 30000;
+// What SDL 1.2's event queue holds.
+constexpr int SDL_QUEUE_EVENTS = 128;
+// The menu shows "File saved !" this long.
+constexpr int MENU_MESSAGE_MS = MENU_MESSAGE_US / 1000;
 
 // What the keys do, and the clicks that stand for them (none: the same keys).
 struct pointer_step {
@@ -192,6 +197,52 @@ TEST_F(PointerFlows, ClicksOnPitsAndMenuLinesShowTheScreensOfTheKeysTheyStandFor
     image.height = 240;
     image.rgb = clicks_shown.back();
     EXPECT_TRUE(shows_text(image, 10, 10, "Human vs Human", {255, 255, 0}));
+}
+
+using PointerMotion = game_flow;
+
+// The game reads no events while it pauses: the pointer's motion piled up meanwhile must not
+// crowd the release of a key out of the queue, or the key stays held.
+TEST_F(PointerMotion, AFloodOfMotionDuringAPauseLosesNoKeyRelease) {
+    start();
+    press(game, "Return");
+    ASSERT_TRUE(menu_shows_selected("Back to game"));
+    ASSERT_TRUE(select_menu_item("Save config"));
+    const auto saved_shows = [](const rgb_image &s) {
+        return shows_text(s, 140, 100, "File saved !", {255, 255, 0});
+    };
+    press(game, "Control_L");
+    ASSERT_TRUE(screen_shows(saved_shows));
+    // Held, Right saves again after every one-second message, so the flood comes in a pause.
+    hold_key(game, "Right", true);
+    std::vector<std::pair<int, int>> sweep;
+    for (int i = 0; i < 3 * SDL_QUEUE_EVENTS; ++i)
+        sweep.emplace_back(100 + i % 2 * 40, 80 + i % 2 * 30);
+    move_pointer(game, sweep);
+    hold_key(game, "Right", false);
+
+    // Let go, it saves no more: the menu stays without the message for longer than a save shows
+    // it, and the next key acts.
+    screen_image settled;
+    std::string failure;
+    const auto grab = [this](screen_image &s) {
+        rgb_image image;
+        if (!capture_screen(game, image))
+            return GRAB_NOT_YET;
+        s = std::move(image.rgb);
+        return GRAB_TAKEN;
+    };
+    ASSERT_TRUE(wait_for_settled_screen(grab, {}, 2 * MENU_MESSAGE_MS, CHANGE_TIMEOUT_MS,
+                                        SETTLE_TIMEOUT_MS, settled, failure))
+        << failure;
+    rgb_image shown;
+    shown.width = 320;
+    shown.height = 240;
+    shown.rgb = settled;
+    EXPECT_FALSE(saved_shows(shown)) << "Right is still held: the menu keeps saving";
+    EXPECT_TRUE(menu_label_shows(shown, "Save config", SELECTED));
+    press(game, "Down");
+    EXPECT_TRUE(menu_shows_selected("Exit"));
 }
 
 } // namespace

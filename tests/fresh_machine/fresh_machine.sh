@@ -68,40 +68,74 @@ root=$(mktemp -d "$place/chroot-XXXXXX")
 mounts=()
 xvfb_pid=""
 
-# Prints the id of each process whose root is the chroot.
+# Prints the id of each process whose root is the chroot or a folder in it. A process in a mount
+# namespace of its own may name its root otherwise, so the folder itself is compared too.
 chroot_pids() {
     local proc
     for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ] && echo "${proc#/proc/}"
+        case $(readlink "$proc/root" 2>/dev/null) in
+            "$root" | "$root"/*) echo "${proc#/proc/}" ;;
+            *) [ ! "$proc/root" -ef "$root" ] || echo "${proc#/proc/}" ;;
+        esac
     done
     return 0
 }
 
-# What is left running in the chroot, the mounts from the last made to the first, then the tree;
-# a tree with anything still mounted in it is left where it is rather than emptied through it.
+# Kills what runs in the chroot, again and again while a dying script may still start more, for
+# ten seconds at most; fails when something is left.
+kill_chroot_processes() {
+    local pid pids
+    for _ in $(seq 50); do
+        pids=$(chroot_pids)
+        [ -n "$pids" ] || return 0
+        for pid in $pids; do
+            kill -KILL "$pid" 2>/dev/null
+        done
+        sleep 0.2
+    done
+    [ -z "$(chroot_pids)" ]
+}
+
+# Prints every mount in the chroot's tree, the deepest first.
+mounts_in_tree() {
+    findmnt -rn -o TARGET | awk -v tree="$root" '$0 == tree || index($0, tree "/") == 1' | sort -r
+}
+
+# What is left running in the chroot, the mounts from the last made to the first and then any
+# other mount in the tree (lazily where a plain unmount fails), then the tree; a tree with
+# anything still mounted in it is left where it is rather than emptied through it. Once stopped
+# the check ends with 128 and the signal's number, whatever else failed.
 cleanup() {
-    local status=$? pid left
-    trap - EXIT INT TERM HUP
-    for pid in $(chroot_pids); do
-        kill -KILL "$pid" 2>/dev/null
-    done
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    local status=$? left i target
+    trap - EXIT
+    # Every step is tried, whatever the one before did, and a second signal waits for the end.
+    set +e
+    trap '' INT TERM HUP
+    kill_chroot_processes || say "still running in $root: $(chroot_pids | tr '\n' ' ')"
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
     keep_archives
-    local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        umount -R "${mounts[i]}" 2>/dev/null || umount -R -l "${mounts[i]}" 2>/dev/null || true
+        umount -R "${mounts[i]}" 2>/dev/null || umount -R -l "${mounts[i]}" 2>/dev/null
     done
-    left=$(findmnt -rn -o TARGET | grep -F "$root" || true)
+    for target in $(mounts_in_tree); do
+        umount "$target" 2>/dev/null || umount -l "$target" 2>/dev/null
+    done
+    left=$(mounts_in_tree)
     if [ -n "$left" ]; then
         say "still mounted, so $root is left as it is: $left"
-        exit 1
+        exit $((status ? status : 1))
     fi
     rm -rf --one-file-system "$root"
+    [ ! -e "$root" ] || say "$root could not be removed whole"
     exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # Debian's downloaded packages go in and out as links (copies across file systems), so that
 # chroots side by side and this machine's own apt never wait on one another's lock. apt only
 # ever renames whole files into the folder, so every file there is complete.

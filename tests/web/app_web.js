@@ -6,13 +6,17 @@
 // taps plays the board check's flow on a phone's touch screen with every play of a pit a touch
 // of that pit, and the cursor moves that led to it left out; every screen must be the keys' and
 // the page must show no frame of the game once it has ended. gamepad plays the flow's opening
-// on a gamepad stubbed through navigator.getGamepads. offline installs the page, takes it from
-// a server caught between two releases (which must change nothing) and then from the next
-// release (offered, then taken on a reload), and plays it with the network gone. page checks
-// the manifest and its icons; on phones and desktops of several sizes, that nothing scrolls,
-// every button is inside the window, A and B are round and the screen has the largest whole
-// scale that fits; the keys that leave the game and the clicks that bring it back; the names
-// the page gives its buttons, canvas and sentences; and which gestures it leaves the browser.
+// on a gamepad stubbed through navigator.getGamepads, and lets go of what the pad held once the
+// tab is hidden. offline installs the page, takes it from a server caught between two releases
+// (which must change nothing) and then from the next release (offered in two tabs, taken by the
+// reload of one and then by that of the other), and plays it with the network gone. page checks
+// the manifest and its icons; on phones and desktops of many sizes in both orientations, at the
+// usual device pixel ratios, with a touch screen and without, that nothing scrolls, every
+// button is inside the window, A and B are round and the screen has the largest whole scale
+// that fits; that a press of the mouse let go off the screen leaves the next click the game's;
+// the keys that leave the game, the clicks that bring it back and the keys after "Full screen";
+// the names the page gives its buttons, canvas and sentences; and which gestures it leaves the
+// browser.
 // Exits non-zero, saying why, on any failure.
 'use strict';
 const { execFileSync } = require('child_process');
@@ -60,6 +64,13 @@ function expect_keys_screen(shown, name, what) {
     throw new Error(`${what}: the screen ${name} differs from the one the keys gave`);
 }
 
+// Waits for the screen to settle and holds it to the keys' screen name; what says whose it is.
+async function expect_settled(page, name, what) {
+  const shown = await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS)
+      .catch(error => { throw new Error(`${what}: ${error.message}`); });
+  expect_keys_screen(shown, name, what);
+}
+
 async function open_page(browser, url, log, viewport, before_load) {
   const page = await browser.newPage();
   if (before_load)
@@ -77,11 +88,16 @@ async function until(page, condition, what, ...args) {
       .catch(() => { throw new Error(`waiting for ${what}`); });
 }
 
+// Where a point of the game's screen is in the page.
+async function page_point(page, point) {
+  const box = await (await page.$('#screen')).boundingBox();
+  return [box.x + (point.x + 0.5) * box.width / SCREEN_WIDTH,
+          box.y + (point.y + 0.5) * box.height / SCREEN_HEIGHT];
+}
+
 // Touches a point of the game's screen, in the screen's own pixels.
 async function touch_screen_at(page, point) {
-  const box = await (await page.$('#screen')).boundingBox();
-  await page.touchscreen.tap(box.x + (point.x + 0.5) * box.width / SCREEN_WIDTH,
-                             box.y + (point.y + 0.5) * box.height / SCREEN_HEIGHT);
+  await page.touchscreen.tap(...await page_point(page, point));
 }
 
 async function check_taps(browser, url, log) {
@@ -137,7 +153,7 @@ const PAD_CODES = {
   stick_down: 'ArrowDown', stick_right: 'ArrowRight',
 };
 
-async function hold_pad(page, part, held) {
+async function set_pad(page, part, held) {
   await page.evaluate((control, held) => {
     if (control.axis !== undefined)
       window.stub_pad.axes[control.axis] = held ? control.lean : 0;
@@ -145,6 +161,10 @@ async function hold_pad(page, part, held) {
       Object.assign(window.stub_pad.buttons[control.button],
                     { pressed: held, value: held ? 1 : 0 });
   }, PAD[part], held);
+}
+
+async function hold_pad(page, part, held) {
+  await set_pad(page, part, held);
   // The page reads the pad once a frame; the key is down, or up, once it has.
   await until(page, (code, held) => pad_codes.has(code) === held,
               `the page to read the pad's ${part}`, PAD_CODES[part], held);
@@ -198,6 +218,15 @@ async function check_gamepad(browser, url, log) {
   await hold_pad(page, 'stick_right', false);
   if (!repeated)
     throw new Error('the stick held to the right did not repeat');
+  // A hidden tab reads no pad: what the pad held as the tab went is let go.
+  await hold_pad(page, 'right', true);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await until(page, () => !holders.get('ArrowRight').has('gamepad'),
+              'the pad\'s Right to be let go in a hidden tab');
+  await set_pad(page, 'right', false);
+  await page.bringToFront();
+  await other.close();
   // Up to 8 stones, however far the repeat went, then the game and its first move.
   let shown = await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS);
   for (let presses = 0; !shown.equals(keys_screen('stones-8')); ++presses) {
@@ -269,18 +298,30 @@ async function check_offline(browser, url, log, server) {
         caught.caches.join() !== first.caches.join())
       throw new Error('a server caught between two releases changed what the page is served');
 
+    // A second tab, which the first takes the new release from under.
+    const other = await open_page(browser, url, log, PHONE);
+    await until(other, () => !!navigator.serviceWorker.controller, 'the second tab\'s worker');
     server.folder = next;
     await page.reload({ waitUntil: 'load' });
     await look_for_update(page);
-    await until(page, () => !document.getElementById('update').hidden,
-                'the offer of the new release');
+    for (const [tab, which] of [[page, 'first'], [other, 'second']])
+      await until(tab, () => !document.getElementById('update').hidden,
+                  `the offer of the new release in the ${which} tab`);
     if ((await served(page)).css.includes('next release'))
       throw new Error('the page took a file of the new release before the reload');
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reload')]);
-    const taken = await served(page);
-    if (!taken.css.includes('next release') || taken.caches.length !== 1 ||
-        taken.caches[0] === first.caches[0])
-      throw new Error('the reload did not take the new release alone');
+    for (const [tab, which] of [[page, 'first'], [other, 'second']]) {
+      await tab.bringToFront(); // a hidden tab takes no clicks
+      await Promise.all([
+        tab.waitForNavigation({ waitUntil: 'load', timeout: WAIT_TIMEOUT_MS }),
+        tab.click('#reload'),
+      ]).catch(() => { throw new Error(`the ${which} tab's "Reload to play it" did not reload`); });
+      const taken = await served(tab);
+      if (!taken.css.includes('next release') || taken.caches.length !== 1 ||
+          taken.caches[0] === first.caches[0])
+        throw new Error(`the ${which} tab's reload did not take the new release alone`);
+    }
+    await other.close();
+    await page.bringToFront();
 
     await server.close_all();
     await page.reload({ waitUntil: 'load' });
@@ -368,47 +409,104 @@ function measure_layout() {
   };
 }
 
+// Phones' and desktops' windows, in CSS pixels, each also turned the other way, at the device
+// pixel ratios of phones and desktops, with a touch screen and without.
+const LAYOUT_SIZES = [
+  [320, 480], [360, 640], [375, 667], [360, 800], [390, 844], [412, 915], [768, 1024],
+  [800, 600], [1280, 800], [1920, 1080],
+].flatMap(([width, height]) => [[width, height], [height, width]]);
+const LAYOUT_RATIOS = [1, 1.25, 1.5, 2, 2.625, 2.75, 3];
+
+// What is wrong with the page as it lies in its window, if anything.
+function layout_failures(shown, touch) {
+  const failures = [];
+  if (shown.scrolls)
+    failures.push('the page scrolls');
+  if (shown.outside.length)
+    failures.push(`outside the window: ${shown.outside.join(', ')}`);
+  if (shown.pad !== touch)
+    failures.push(touch ? 'no touch buttons' : 'touch buttons without a touch screen');
+  if (touch && !shown.round.every(Boolean))
+    failures.push('A and B are not round');
+  // CSS pixels of a third lay out a hair off.
+  const whole_scale = Math.round(shown.device_scale);
+  if (Math.abs(shown.device_scale - whole_scale) > 0.01 || whole_scale < 1)
+    failures.push(`the screen is at ${shown.device_scale} device pixels a pixel`);
+  if (shown.larger_fits)
+    failures.push('the next whole scale would fit');
+  if (!shown.hint.includes(touch ? 'Touch' : 'Left Ctrl'))
+    failures.push(`the hint speaks of the wrong input: ${shown.hint}`);
+  return failures;
+}
+
+// One page for each ratio, with and without touch, resized to every size in turn.
 async function check_layouts(browser, url, log) {
-  const cases = [
-    { width: 844, height: 390, touch: true }, { width: 390, height: 844, touch: true },
-    { width: 320, height: 480, touch: true }, { width: 480, height: 320, touch: true },
-    { width: 1024, height: 768, touch: true }, { width: 844, height: 390, touch: true, ratio: 3 },
-    { width: 1280, height: 800, touch: false }, { width: 800, height: 600, touch: false },
-  ];
-  for (const c of cases) {
-    const what =
-        `${c.width}x${c.height}${c.touch ? ' touch' : ''}${c.ratio ? ` at ${c.ratio}x` : ''}`;
-    const page = await open_page(browser, url, log, {
-      width: c.width, height: c.height, hasTouch: c.touch, isMobile: c.touch,
-      deviceScaleFactor: c.ratio || 1,
-    });
-    await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
-    const shown = await page.evaluate(measure_layout);
-    await page.close();
-    const failures = [];
-    if (shown.scrolls)
-      failures.push('the page scrolls');
-    if (shown.outside.length)
-      failures.push(`outside the window: ${shown.outside.join(', ')}`);
-    if (shown.pad !== c.touch)
-      failures.push(c.touch ? 'no touch buttons' : 'touch buttons without a touch screen');
-    if (c.touch && !shown.round.every(Boolean))
-      failures.push('A and B are not round');
-    // CSS pixels of a third lay out a hair off.
-    const off_whole = Math.abs(shown.device_scale - Math.round(shown.device_scale));
-    if (off_whole > 0.01 || shown.device_scale < 1)
-      failures.push(`the screen is at ${shown.device_scale} device pixels a pixel`);
-    if (shown.larger_fits)
-      failures.push('the next whole scale would fit');
-    if (!shown.hint.includes(c.touch ? 'Touch' : 'Left Ctrl'))
-      failures.push(`the hint speaks of the wrong input: ${shown.hint}`);
-    if (failures.length)
-      throw new Error(`${what}: ${failures.join('; ')}`);
-  }
+  const failures = [];
+  for (const touch of [true, false])
+    for (const ratio of LAYOUT_RATIOS) {
+      const viewport = ([width, height]) =>
+        ({ width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: ratio });
+      const page = await open_page(browser, url, log, viewport(LAYOUT_SIZES[0]));
+      await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
+      for (const size of LAYOUT_SIZES) {
+        await page.setViewport(viewport(size));
+        // The page fits itself to the window on its resize, which comes by the next frame.
+        await page.evaluate(() => new Promise(resolve =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const wrong = layout_failures(await page.evaluate(measure_layout), touch);
+        if (wrong.length)
+          failures.push(`${size.join('x')}${touch ? ' touch' : ''} at ${ratio}x: ` +
+                        wrong.join('; '));
+      }
+      await page.close();
+    }
+  if (failures.length)
+    throw new Error(failures.join('\n'));
 }
 
 async function focused(page) {
   return page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+}
+
+// The point of the line the keys' screen name shows chosen and before does not, in the screen's
+// pixels: a pixel of its label in the chosen colour.
+function line_chosen(name, before) {
+  const shown = keys_screen(name), earlier = keys_screen(before);
+  const chosen = (screen, i) => screen[i] === 0 && screen[i + 1] === 255 && screen[i + 2] === 255;
+  for (let i = 0; i < shown.length; i += 3)
+    if (chosen(shown, i) && !chosen(earlier, i))
+      return { x: (i / 3) % SCREEN_WIDTH, y: Math.floor(i / 3 / SCREEN_WIDTH) };
+  throw new Error(`the screen ${name} chooses no line that ${before} does not`);
+}
+
+// A press of the mouse on a menu line, let go off the screen, chooses the line; the click after
+// it is the game's too, however the press ended.
+async function check_mouse_let_go_off_the_screen(browser, url, log) {
+  const page = await open_page(browser, url, log, DESKTOP);
+  await page.evaluate(() => document.getElementById('screen').addEventListener(
+      'pointerdown', event => { window.last_pointer = event.pointerId; }));
+  await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
+  await page.focus('#screen');
+  await page.keyboard.press('Enter');
+  await expect_settled(page, 'menu', 'mouse');
+  const save_config = await page_point(page, line_chosen('menu-save-config', 'menu'));
+  const exit = await page_point(page, line_chosen('menu-exit', 'menu-save-config'));
+  const endings = [
+    ['let go off the screen', async () => {}],
+    ['whose capture was lost', () => page.evaluate(() =>
+      document.getElementById('screen').releasePointerCapture(window.last_pointer))],
+  ];
+  for (const [how, meanwhile] of endings) {
+    await page.mouse.move(...save_config);
+    await page.mouse.down();
+    await expect_settled(page, 'menu-save-config', `a press ${how}`);
+    await page.mouse.move(save_config[0] + 4, save_config[1]); // the capture takes hold
+    await meanwhile();
+    await page.mouse.move(3, 3); // the page's margin
+    await page.mouse.up();
+    await page.mouse.click(...exit);
+    await expect_settled(page, 'menu-exit', `the click after a press ${how}`);
+  }
 }
 
 async function check_keyboard_and_names(browser, url, log) {
@@ -417,7 +515,7 @@ async function check_keyboard_and_names(browser, url, log) {
   await settle(page, flow[0].quiet_ms, SPLASH_TIMEOUT_MS);
   const menu_step = (key, name) => async () => {
     await page.keyboard.press(key);
-    expect_keys_screen(await settle(page, flow[1].quiet_ms, CHANGE_TIMEOUT_MS), name, 'keyboard');
+    await expect_settled(page, name, 'keyboard');
   };
   await menu_step('Enter', 'menu')();
   // Shift+Tab leaves the game; the menu's Left Shift would have left the menu too.
@@ -441,6 +539,17 @@ async function check_keyboard_and_names(browser, url, log) {
     throw new Error('Tab from the help link did not go on to the next link');
   await page.mouse.click(3, 3);
   await menu_step('ArrowDown', 'menu-exit')();
+  // The keys go to the game after "Full screen" and after leaving it, not to the button.
+  for (const [key, name, full] of [['ArrowDown', 'menu-game-mode', true],
+                                   ['ArrowRight', 'human-vs-human', false]]) {
+    await page.click('#fullscreen');
+    await until(page, full => !!document.fullscreenElement === full,
+                `the page to ${full ? 'go to' : 'leave'} full screen`, full);
+    const keys_to = await focused(page);
+    if (keys_to !== 'screen')
+      throw new Error(`${full ? 'in' : 'out of'} full screen the keys go to ${keys_to}`);
+    await menu_step(key, name)();
+  }
 
   const names = await page.evaluate(() => {
     const live = element => !!element.closest('[aria-live], [role=status], [role=alert]');
@@ -492,6 +601,7 @@ run_check(chromium, site, out_dir, mode, async (browser, url, log, server) => {
   else {
     await check_manifest(browser, url, log);
     await check_layouts(browser, url, log);
+    await check_mouse_let_go_off_the_screen(browser, url, log);
     await check_keyboard_and_names(browser, url, log);
   }
 });

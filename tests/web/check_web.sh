@@ -52,7 +52,12 @@ rm -rf "$work"
 mkdir -p "$work"
 "$flow" steps >"$work/steps.txt"
 
-"$flow" desktop "$work/desktop" 2>"$work/desktop.log" &
+# The desktop plays beside the browser, in a process group of its own with the X server it
+# starts, which a check that ends early stops with it.
+desktop_pid=""
+stop_desktop() { [ -z "$desktop_pid" ] || kill -- -"$desktop_pid" 2>/dev/null || true; }
+trap stop_desktop EXIT
+setsid "$flow" desktop "$work/desktop" 2>"$work/desktop.log" &
 desktop_pid=$!
 for mode in keys touch; do
     timeout 200 node tests/web/play_web.js "$chromium" "$site" "$work/steps.txt" "$work/$mode" \
@@ -71,6 +76,7 @@ for mode in taps gamepad offline page; do
         fail "the page as an app ($mode): $(cat "$work/$mode.log")"
 done
 wait "$desktop_pid" || fail "the desktop game did not play the flow: $(cat "$work/desktop.log")"
+desktop_pid=""
 
 desktop_status=$(cat "$work/desktop/status")
 [ "$desktop_status" = 0 ] || fail "the desktop game ended with status $desktop_status"
