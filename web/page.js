@@ -302,10 +302,17 @@ else
   show_hint('keys');
 window.addEventListener('touchstart', show_pad, { passive: true });
 
+// Where the keys belong: the game's screen, or once the game has ended the button that starts it
+// again.
+function give_keys_back() {
+  const again = document.getElementById('again');
+  (document.getElementById('ended').hidden ? canvas : again).focus({ preventScroll: true });
+}
+
 // A click or tap on anything but a link or a button gives the keys back to the game.
 document.addEventListener('click', event => {
   if (!event.target.closest('a, button'))
-    canvas.focus({ preventScroll: true });
+    give_keys_back();
 });
 
 // The keys stay the game's after a toggle: on the button, Enter and Space would toggle again.
@@ -317,11 +324,11 @@ if (document.fullscreenEnabled) {
       document.exitFullscreen();
     else
       document.documentElement.requestFullscreen().catch(() => {});
-    canvas.focus({ preventScroll: true });
+    give_keys_back();
   });
   document.addEventListener('fullscreenchange', () => {
     fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
-    canvas.focus({ preventScroll: true });
+    give_keys_back();
   });
 }
 
