@@ -55,11 +55,8 @@ fi
 compiler=$(compiler_packages "$(command -v "${CROSS}gcc")" "$(command -v "${CROSS}g++")" \
     "$("${CROSS}gcc" -print-prog-name=cc1)" "$("${CROSS}g++" -print-prog-name=cc1plus)" \
     "$(command -v "${CROSS}as")" "$(command -v "${CROSS}ld")" "$cxx_include/vector")
-recipe=$( (
-    cd tools/sysroots && cat device_sysroot.sh private_apt.sh source_build.sh device_cxx_runtime.cpp
-    echo "$compiler"
-    echo "$codename"
-) | sha256sum | cut -c1-16)
+recipe=$(tree_recipe "$compiler" "$codename" device_sysroot.sh private_apt.sh source_build.sh \
+    device_cxx_runtime.cpp)
 
 setup_private_apt "$apt_dir" "$ARCH" "$codename" source
 [ -n "$recorded" ] || refresh_lists_or_take_last

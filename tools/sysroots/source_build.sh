@@ -62,6 +62,18 @@ compiler_packages() {
     echo "$found"
 }
 
+# Prints the key of a tree built by the files $3... of tools/sysroots/ with the compiler packages
+# $1 (compiler_packages) for the release $2: a change to any of them makes another tree.
+tree_recipe() {
+    local compiler=$1 codename=$2
+    shift 2
+    (
+        cd tools/sysroots && cat "$@"
+        echo "$compiler"
+        echo "$codename"
+    ) | sha256sum | cut -c1-16
+}
+
 # Prints the versions the tree is built from: a "source PACKAGE NAME" line (NAME is the .dsc's,
 # without .dsc) for each source package $1 names and a "binary PACKAGE VERSION FILE SHA256" line
 # for each binary package $2 names, as the archive lists them now, or as the record has them; and

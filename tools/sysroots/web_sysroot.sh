@@ -41,11 +41,8 @@ codename=$(sysroot_codename)
 llvm=$(em-config LLVM_ROOT)
 compiler=$(compiler_packages "$(command -v emcc)" "$llvm/clang" "$llvm/wasm-ld" "$llvm/llvm-ar" \
     "$(em-config BINARYEN_ROOT)/bin/wasm-opt")
-recipe=$( (
-    cd tools/sysroots && cat web_sysroot.sh private_apt.sh source_build.sh web_sdl_canvas.patch
-    echo "$compiler"
-    echo "$codename"
-) | sha256sum | cut -c1-16)
+recipe=$(tree_recipe "$compiler" "$codename" web_sysroot.sh private_apt.sh source_build.sh \
+    web_sdl_canvas.patch)
 
 # The host's own architecture: only source packages are fetched.
 setup_private_apt "$apt_dir" "$(dpkg --print-architecture)" "$codename" source
