@@ -58,10 +58,7 @@ compiler=$(compiler_packages "$(command -v "${CROSS}gcc")" "$(command -v "${CROS
 recipe=$(tree_recipe "$compiler" "$codename" device_sysroot.sh private_apt.sh source_build.sh \
     device_cxx_runtime.cpp)
 
-setup_private_apt "$apt_dir" "$ARCH" "$codename" source
-[ -n "$recorded" ] || refresh_lists_or_take_last
-versions=$(tree_versions "$SOURCE_PACKAGES" "$BINARY_PACKAGES")
-take_built_tree
+find_built_tree "$ARCH" "$BINARY_PACKAGES"
 
 say "building the device sysroot in $root"
 begin_tree

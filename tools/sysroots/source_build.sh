@@ -200,6 +200,17 @@ refresh_lists_or_take_last() {
     exit 1
 }
 
+# Sets up the cache's apt for the architecture $1 and versions, the tree's sources: those of
+# $SOURCE_PACKAGES and of the binary packages $2, from today's lists or, for a sources archive,
+# as it records them (its build never refreshes the lists). With that tree built already, prints
+# it and ends the script there; otherwise sets key and root for it.
+find_built_tree() {
+    setup_private_apt "$apt_dir" "$1" "$codename" source
+    [ -n "$recorded" ] || refresh_lists_or_take_last
+    versions=$(tree_versions "$SOURCE_PACKAGES" "$2")
+    take_built_tree
+}
+
 # Sets key and root for the versions listed in $versions; with the tree built already, prints it.
 take_built_tree() {
     key=$( (echo "$recipe" && echo "$versions") | sha256sum | cut -c1-16)

@@ -45,10 +45,7 @@ recipe=$(tree_recipe "$compiler" "$codename" web_sysroot.sh private_apt.sh sourc
     web_sdl_canvas.patch)
 
 # The host's own architecture: only source packages are fetched.
-setup_private_apt "$apt_dir" "$(dpkg --print-architecture)" "$codename" source
-[ -n "$recorded" ] || refresh_lists_or_take_last
-versions=$(tree_versions "$SOURCE_PACKAGES" "")
-take_built_tree
+find_built_tree "$(dpkg --print-architecture)" ""
 
 say "building the web sysroot in $root"
 begin_tree
